@@ -1,0 +1,32 @@
+// Help page, the about tab's links, and starting the web browser on a document.
+#include "main_window.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+#include "shell.h"
+
+QString TForm1::HelpPagePath() const { return AppFolder + QStringLiteral("Data/Aide/ZelkoHTMLDOC.htm"); }
+
+void TForm1::LaunchDocument(const QString& path, const QString& program) {
+    // Every caller names the web browser; the user's browser stands in for it. No failure
+    // is reported: the command then simply has no visible effect.
+    Q_UNUSED(program);
+    zk::platform::launchInBrowser(path);
+}
+
+void TForm1::BoutHelpClick() {
+    const QString page = HelpPagePath();
+    if (QFileInfo(page).isFile())
+        LaunchDocument(page, QStringLiteral("iexplore.exe"));
+    else
+        ShowError(QStringLiteral("\r\nLe fichier d'aide est introuvable !"));
+}
+
+void TForm1::AideF11Click() { BoutHelpClick(); }
+
+void TForm1::ZelkoInfo5Click() { zk::platform::openDocument(ZelkoInfo5->text()); }
+
+void TForm1::ZelkoInfo6Click() {
+    zk::platform::openDocument(QStringLiteral("mailto:") + ZelkoInfo6->text());
+}
