@@ -278,6 +278,19 @@ private slots:
             QCOMPARE(sized.first().at(0).value<std::size_t>(), zk::codePointCount(copied));
             QCOMPARE(sized.first().at(1).toUInt(), 10u);
         }
+
+        // Keys typed one after the other, each a change as in the window: the last size told
+        // is the copy's count of the text typed.
+        s.host.openPanel = 0;
+        connect(s.editor, &QPlainTextEdit::textChanged, s.part, &zk::ui::CodeOutput::CodeChanged);
+        s.editor->moveCursor(QTextCursor::End);
+        sized.clear();
+        QTest::keyClicks(s.editor, QStringLiteral(" et encore"));
+        QVERIFY(s.editor->toPlainText().endsWith(QStringLiteral("tous et encore")));
+        QTRY_VERIFY(sized.count() > 0 && !s.part->livePreview()->pending());
+        s.part->BoutClipBoardClick();
+        const std::string copied = s.part->GeneratedCode();
+        QCOMPARE(sized.last().at(0).value<std::size_t>(), zk::codePointCount(copied));
     }
 
     // "Copier comme image" puts the preview's picture on the clipboard as PNG, at twice the

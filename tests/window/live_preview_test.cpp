@@ -27,6 +27,7 @@ private slots:
         refusals_ = 0;
         mayShow_ = true;
         code_ = "<b>un</b>";
+        copied_.reset();
         view_ = zk::platform::createHtmlView(nullptr);
         view_->resize(300, 200);
         view_->show();
@@ -40,10 +41,10 @@ private slots:
                 generated_ = code_;
                 // The first generation after gating waits for the test to open the gate.
                 std::shared_ptr<QSemaphore> gate = std::exchange(gate_, nullptr);
-                return [code = code_, gate] {
+                return [code = code_, copied = copied_, gate] {
                     if (gate)
                         gate->acquire();
-                    return code;
+                    return LivePreview::Made{code, copied};
                 };
             },
             [this] { return mayShow_; }, view_);
@@ -71,6 +72,20 @@ private slots:
         QCOMPARE(sized.count(), 1);
         QCOMPARE(sized.first().first().value<std::size_t>(), std::size_t(4));
         QVERIFY(!live_->pending());
+    }
+
+    // When the copy takes other code than the fragment shown, the size told is the one the
+    // generation counted of that code, and the page shows the fragment.
+    void sizeToldIsTheCopysWhenItIsOtherCode() {
+        QSignalSpy sized(live_, &LivePreview::codeSized);
+        QSignalSpy shown(live_, &LivePreview::shown);
+        code_ = "<b>gras</b>";
+        copied_ = 11; // "[b]gras[/b]"
+        live_->changed();
+        QVERIFY(shown.wait(kWait));
+        QCOMPARE(sized.count(), 1);
+        QCOMPARE(sized.first().first().value<std::size_t>(), std::size_t(11));
+        QCOMPARE(runBody(), QStringLiteral("\n<b>gras</b>\n\n"));
     }
 
     // While the preview may not be shown, the size is still told, and nothing is loaded;
@@ -196,6 +211,7 @@ private:
     std::shared_ptr<QSemaphore> gate_;
     std::shared_ptr<QSemaphore> opened_;
     std::string code_;
+    std::optional<std::size_t> copied_; // the size of the copy's code, when it is other code
     std::string generated_;
 };
 

@@ -95,12 +95,7 @@ CodeOutput::CodeOutput(zk::platform::WindowHost& host, const zk::AppSettings& se
     picture_ = new zk::platform::PagePicture(this);
 
     live_ = new LivePreview([this] { return LiveCode(); }, [this] { return LiveShown(); }, this);
-    // The meter counts the code the copy would take: the live fragment is the HTML a browser
-    // shows, which BBCode is not.
     connect(live_, &LivePreview::codeSized, this, [this](std::size_t characters) {
-        if (GenerationOptions(false).format == zk::OutputFormat::BbCode)
-            characters = zk::codePointCount(zk::GenerateCode(coreText(editor_), settings_.fmt,
-                                                             GenerationOptions(CodeViewOpen())));
         emit codeSized(characters, settings_.fmt.CodeSizeLimit);
     });
 }
@@ -149,12 +144,22 @@ std::optional<std::string> CodeOutput::Generate(const zk::GeneratorOptions& opti
     return generatedCode_;
 }
 
-std::optional<std::function<std::string()>> CodeOutput::LiveCode() {
+std::optional<LivePreview::Job> CodeOutput::LiveCode() {
     if (generating_)
         return std::nullopt;
+    // The meter counts the code the copy would take: the fragment shown is the HTML a
+    // browser shows, which BBCode is not, so BBCode is made too, beside it.
+    const bool keepLineBreaks = CodeViewOpen();
+    std::optional<zk::GeneratorOptions> copied;
+    if (GenerationOptions(keepLineBreaks).format == zk::OutputFormat::BbCode)
+        copied = GenerationOptions(keepLineBreaks);
     return [text = editor_->document()->toRawText(), state = settings_.fmt,
-            options = RenderingOptions(CodeViewOpen())] {
-        return zk::GenerateCode(coreText(text), state, options);
+            options = RenderingOptions(keepLineBreaks), copied] {
+        const std::string core = coreText(text);
+        LivePreview::Made made{zk::GenerateCode(core, state, options), std::nullopt};
+        if (copied)
+            made.copiedCharacters = zk::codePointCount(zk::GenerateCode(core, state, *copied));
+        return made;
     };
 }
 

@@ -12,6 +12,7 @@
 
 #include "code_generator.h"
 #include "commands.h"
+#include "live_preview.h"
 
 class QAction;
 class QFrame;
@@ -32,8 +33,6 @@ class WindowHost;
 } // namespace zk::platform
 
 namespace zk::ui {
-
-class LivePreview;
 
 class CodeOutput final : public QObject {
     Q_OBJECT
@@ -127,9 +126,10 @@ private:
     std::optional<std::string> Generate(const zk::GeneratorOptions& options);
     // The generation for the live preview and the meter, to be run on another thread: a
     // copy of the text, the formatting and the options; no beep, no pause for the window's
-    // events (a command's generation is never refused because of it); nullopt while a
+    // events (a command's generation is never refused because of it), which also counts
+    // the code the copy would take when it is not the fragment shown; nullopt while a
     // command's generation runs.
-    std::optional<std::function<std::string()>> LiveCode();
+    std::optional<LivePreview::Job> LiveCode();
     bool LiveShown() const;
     // Draws the fragment as a picture, then hands it to done; false, with a beep, when there
     // is nothing to draw or a drawing is under way.

@@ -68,8 +68,9 @@ public:
     static std::shared_ptr<const Result> make(const Task& task, Reading* reading = nullptr) {
         auto result = std::make_shared<Result>();
         result->serial = task.serial;
-        auto code = std::make_shared<const std::string>(task.job());
-        result->characters = zk::codePointCount(*code);
+        Made made = task.job();
+        auto code = std::make_shared<const std::string>(std::move(made.fragment));
+        result->characters = made.copiedCharacters.value_or(zk::codePointCount(*code));
         result->fragment = QString::fromStdString(*code);
         auto body = std::make_unique<zk::platform::LiveBody>(*code);
         if (task.base && body->followed()) {

@@ -28,9 +28,15 @@ class LivePreview final : public QObject {
     Q_OBJECT
 
 public:
+    // What one generation makes: the fragment the page shows and, when the copy takes
+    // other code (BBCode, shown as the HTML it stands for), the size of that code.
+    struct Made {
+        std::string fragment;
+        std::optional<std::size_t> copiedCharacters;
+    };
     // One generation of the code: it holds copies of all it reads, and may run on any
     // thread.
-    using Job = std::function<std::string()>;
+    using Job = std::function<Made()>;
     // The generation of the current text and formatting; nullopt when none can be made now
     // (another generation runs), which is tried again shortly.
     using TakeJob = std::function<std::optional<Job>()>;
