@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# How fast the live preview follows the typing, measured in the real window under Xvfb:
-# for texts of 1,000, 8,000 and 64,000 characters with the gradient and the waves on, the
-# median and worst time from a key press reaching the editor to the new fragment being in
-# the page's DOM (200 keys each), and the longest the window's thread is kept busy at once;
-# then a soak of live updates with the PSS of the program and its browser processes before
-# and after.
+# How fast the live preview follows the typing, measured in the real window under Xvfb, for
+# texts of 1,000, 8,000 and 64,000 characters with the gradient and the waves on (KEYS keys
+# each): key->DOM (the key press reaching the editor to the new fragment in the page's DOM)
+# and key->painted (to a frame drawn after it) with keys paced like a typist's, the page
+# having drawn the key before; key->DOM back to back (each then also holds the page's
+# layout and drawing of the key before); where a key's time goes (the window's thread, the
+# preview's thread, the round trip, the page's own script, style and layout); the longest
+# the window's thread is kept busy at once; then a soak of SOAK live updates on SOAK_CHARS
+# characters with the PSS of the program and its browser processes before and after.
 #
 #   tools/measure-live.sh [BUILD_DIR]     (default build; KEYS=200 SOAK=10000 SOAK_CHARS=8000)
 #
