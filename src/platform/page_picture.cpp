@@ -21,14 +21,44 @@ constexpr int kMaxLooks = 1000;
 constexpr int kMaxHeight = 4000;
 
 // The room the page's content takes, and whether the page paints a background of its own.
+// A picture has no scroll bar, not even where it cuts the page: the page is laid out without.
 const char kMeasure[] = R"((function () {
     var d = document.documentElement, b = document.body;
+    d.style.setProperty('overflow', 'hidden', 'important');
     function own(e) {
         if (!e) return false;
         var s = getComputedStyle(e);
         return s.backgroundImage !== 'none' || s.backgroundColor !== 'rgba(0, 0, 0, 0)';
     }
-    return [d.scrollWidth, Math.ceil(d.getBoundingClientRect().height), own(d) || own(b)];
+    return [d.scrollWidth, Math.max(d.scrollHeight, b ? b.scrollHeight : 0), own(d) || own(b)];
+})())";
+
+// Once the page has the size asked for (%1 x %2 pixels of the page), a cover of one colour
+// over all of it, a colour the page's own background is not; the colour, or nothing while the
+// page has its old size. The engine may show drawings of the page at its old size for a while
+// after the view is resized, and no script can tell when it stops; the first drawing that
+// shows the cover in every corner of the view is the page at its new size, and so is every
+// later one.
+const char kMark[] = R"((function (w, h) {
+    if (Math.abs(window.innerWidth - w) > 1 || Math.abs(window.innerHeight - h) > 1)
+        return [];
+    var d = document.documentElement, b = document.body;
+    var taken = [getComputedStyle(d).backgroundColor, b ? getComputedStyle(b).backgroundColor : ''];
+    var colour = [[1, 254, 3], [254, 1, 3]].filter(function (c) {
+        return taken.indexOf('rgb(' + c.join(', ') + ')') < 0;
+    })[0];
+    var cover = document.createElement('div');
+    cover.style.cssText = 'position:fixed;left:0;top:0;right:0;bottom:0;margin:0;padding:0;' +
+        'border:0;z-index:2147483647;background:rgb(' + colour.join(',') + ')';
+    d.appendChild(cover);
+    window.zkPictureCover = cover;
+    return colour;
+})(%1, %2))";
+
+const char kUnmark[] = R"((function () {
+    if (window.zkPictureCover)
+        window.zkPictureCover.remove();
+    window.zkPictureCover = null;
 })())";
 
 bool oneColour(const QImage& image) {
@@ -124,6 +154,8 @@ bool PagePicture::draw(const QString& path, int width, qreal scale) {
     // The view's own pixel ratio is the screen's: the page is zoomed for the rest.
     zoom_ = scale / view_->devicePixelRatioF();
     width_ = width;
+    ++drawing_;
+    asking_ = false;
     stage_ = Stage::Loading;
     view_->setZoomFactor(zoom_);
     view_->resize(qCeil(width * zoom_), qCeil(200 * zoom_));
@@ -140,11 +172,12 @@ void PagePicture::loaded(bool ok) {
         return;
     }
     stage_ = Stage::Sizing;
-    view_->page()->runJavaScript(QString::fromLatin1(kMeasure), QWebEngineScript::ApplicationWorld,
-                                 [self = QPointer<PagePicture>(this)](const QVariant& answer) {
-                                     if (self)
-                                         self->sized(answer);
-                                 });
+    view_->page()->runJavaScript(
+        QString::fromLatin1(kMeasure), QWebEngineScript::ApplicationWorld,
+        [self = QPointer<PagePicture>(this), drawing = drawing_](const QVariant& answer) {
+            if (self && self->drawing_ == drawing)
+                self->sized(answer);
+        });
 }
 
 void PagePicture::sized(const QVariant& answer) {
@@ -156,14 +189,39 @@ void PagePicture::sized(const QVariant& answer) {
         return;
     }
     const int width = std::max(width_, room.at(0).toInt());
-    // A little more than the content, so that no scroll bar takes room from it.
-    const int height = std::clamp(room.at(1).toInt() + 8, 16, kMaxHeight);
+    // A pixel more than the content, which the page measures in whole pixels.
+    const int height = std::clamp(room.at(1).toInt() + 1, 16, kMaxHeight);
     ownBackground_ = room.at(2).toBool();
+    pageSize_ = QSize(width, height);
     view_->resize(qCeil(width * zoom_), qCeil(height * zoom_));
-    stage_ = Stage::OverWhite;
+    stage_ = Stage::Resizing;
     looks_ = 0;
     previous_ = QImage();
+    askMark();
     poll_.start();
+}
+
+void PagePicture::askMark() {
+    if (asking_)
+        return;
+    asking_ = true;
+    view_->page()->runJavaScript(
+        QString::fromLatin1(kMark).arg(pageSize_.width()).arg(pageSize_.height()),
+        QWebEngineScript::ApplicationWorld,
+        [self = QPointer<PagePicture>(this), drawing = drawing_](const QVariant& answer) {
+            if (self && self->drawing_ == drawing)
+                self->marked(answer);
+        });
+}
+
+void PagePicture::marked(const QVariant& answer) {
+    asking_ = false;
+    const QVariantList colour = answer.toList();
+    // Not yet of its new size: the next look asks again.
+    if (stage_ != Stage::Resizing || colour.size() != 3)
+        return;
+    mark_ = qRgb(colour.at(0).toInt(), colour.at(1).toInt(), colour.at(2).toInt());
+    stage_ = Stage::Marked;
 }
 
 void PagePicture::look() {
@@ -171,12 +229,30 @@ void PagePicture::look() {
         finish({});
         return;
     }
+    if (stage_ == Stage::Resizing) {
+        askMark();
+        return;
+    }
     const QImage now = view_->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage before = std::exchange(previous_, now);
     const QSize expected = view_->size() * view_->devicePixelRatioF();
-    // A drawing of the page as it is now: of the view's size, over the background asked
-    // for, the same from one look to the next.
-    if (now.isNull() || now.size() != expected || now != before)
+    if (now.isNull() || now.size() != expected)
+        return;
+    const int right = now.width() - 1, bottom = now.height() - 1;
+    const bool covered = now.pixel(0, 0) == mark_ && now.pixel(right, 0) == mark_ &&
+                         now.pixel(0, bottom) == mark_ && now.pixel(right, bottom) == mark_;
+    if (stage_ == Stage::Marked) {
+        if (!covered)
+            return;
+        view_->page()->runJavaScript(QString::fromLatin1(kUnmark),
+                                     QWebEngineScript::ApplicationWorld);
+        stage_ = Stage::OverWhite;
+        previous_ = QImage();
+        return;
+    }
+    // A drawing of the page as it is now: uncovered, over the background asked for, the same
+    // from one look to the next.
+    if (covered || now != before)
         return;
     if (stage_ == Stage::OverWhite) {
         if (oneColour(now) || (!ownBackground_ && now.pixel(0, 0) != qRgb(255, 255, 255)))
@@ -199,6 +275,7 @@ void PagePicture::look() {
 void PagePicture::finish(const QImage& picture) {
     poll_.stop();
     stage_ = Stage::Idle;
+    asking_ = false;
     overWhite_ = QImage();
     previous_ = QImage();
     emit drawn(picture);

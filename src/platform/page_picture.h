@@ -45,10 +45,15 @@ signals:
     void drawn(const QImage& picture);
 
 private:
-    enum class Stage { Idle, Loading, Sizing, OverWhite, OverBlack };
+    // Resizing: the page is asked to mark itself once it has the view's new size; Marked: a
+    // drawing of the whole view that shows the mark is awaited, after which no drawing of the
+    // page at its old size can come.
+    enum class Stage { Idle, Loading, Sizing, Resizing, Marked, OverWhite, OverBlack };
 
     void loaded(bool ok);
     void sized(const QVariant& answer);
+    void askMark();
+    void marked(const QVariant& answer);
     void look();
     void finish(const QImage& picture);
 
@@ -57,6 +62,10 @@ private:
     Stage stage_ = Stage::Idle;
     qreal zoom_ = 1;
     int width_ = 0;
+    int drawing_ = 0;     // answers from the page to an earlier drawing are left unread
+    QSize pageSize_;      // the view's size in pixels of the page
+    bool asking_ = false; // a question to the page is under way
+    QRgb mark_ = 0;
     bool ownBackground_ = false;
     int looks_ = 0;
     QImage previous_;

@@ -379,6 +379,15 @@ private slots:
         s.part->EnregistrercommeImage1Click();
         QCOMPARE(done.count(), 3);
 
+        // A text taller than the preview is drawn whole.
+        s.editor->setPlainText(QStringLiteral("M\n").repeated(20) + QStringLiteral("M"));
+        s.part->CopiercommeImage1Click();
+        QTRY_COMPARE(done.count(), 4);
+        QCOMPARE(done.last().first().toBool(), true);
+        const QImage tall = QImage::fromData(
+            QApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG");
+        QVERIFY2(tall.height() > 20 * copied.height(), qPrintable(QString::number(tall.height())));
+
         // The preview's context menu holds both commands.
         QVERIFY(s.part->EnsureWebB());
         QCOMPARE(s.part->WebB->contextMenuPolicy(), Qt::CustomContextMenu);
