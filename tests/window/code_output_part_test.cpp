@@ -57,6 +57,38 @@ QImage newPicture(QWebEngineView* view, const QString& mark, const QImage& befor
     return settled ? picture : QImage();
 }
 
+// The colour most of the opaque pixels of area of picture have, as RRGGBB.
+QString strokeColour(const QImage& picture, const QRect& area) {
+    QMap<QRgb, int> seen;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qAlpha(picture.pixel(x, y)) == 255)
+                ++seen[picture.pixel(x, y) & 0xFFFFFF];
+    QRgb most = 0;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (it.value() > seen.value(most))
+            most = it.key();
+    return QStringLiteral("%1").arg(most, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+// The colours a gradient's code gives its letters, in order.
+QStringList letterColours(const std::string& code) {
+    QStringList colours;
+    const QRegularExpression colour(QStringLiteral("color=\"#([0-9A-F]{6})\""));
+    for (const QRegularExpressionMatch& m : colour.globalMatch(QString::fromStdString(code)))
+        colours.append(m.captured(1));
+    return colours;
+}
+
+// The picture "Copier comme image" put on the clipboard.
+QImage copiedPicture() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data)
+        return {};
+    return QImage::fromData(data->data(QStringLiteral("image/png")), "PNG")
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
 } // namespace
 
 class CodeOutputPartTest final : public QObject {
@@ -310,10 +342,7 @@ private slots:
         // The colours the code gives the first and the last letter.
         const std::optional<std::string> code = s.part->Generate();
         QVERIFY(code);
-        QStringList colours;
-        const QRegularExpression colour(QStringLiteral("color=\"#([0-9A-F]{6})\""));
-        for (const QRegularExpressionMatch& m : colour.globalMatch(QString::fromStdString(*code)))
-            colours.append(m.captured(1));
+        const QStringList colours = letterColours(*code);
         QCOMPARE(colours.size(), 5);
 
         QSignalSpy done(s.part, &zk::ui::CodeOutput::pictureDone);
@@ -333,21 +362,11 @@ private slots:
                  qPrintable(QString::number(copied.height())));
         QVERIFY(copied.width() > 4 * copied.height()); // five wide letters, no margin
         // The strokes of the first and of the last letter have their colours; nothing white.
-        const auto strokeColour = [&copied](int from, int to) {
-            QMap<QRgb, int> seen;
-            for (int y = 0; y < copied.height(); ++y)
-                for (int x = from; x < to; ++x)
-                    if (qAlpha(copied.pixel(x, y)) == 255)
-                        ++seen[copied.pixel(x, y) & 0xFFFFFF];
-            QRgb most = 0;
-            for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-                if (it.value() > seen.value(most))
-                    most = it.key();
-            return QStringLiteral("%1").arg(most, 6, 16, QLatin1Char('0')).toUpper();
-        };
         const int letter = copied.width() / 5;
-        QCOMPARE(strokeColour(0, letter / 2), colours.first());
-        QCOMPARE(strokeColour(copied.width() - letter / 2, copied.width()), colours.last());
+        QCOMPARE(strokeColour(copied, QRect(0, 0, letter / 2, copied.height())), colours.first());
+        QCOMPARE(strokeColour(copied,
+                              QRect(copied.width() - letter / 2, 0, letter / 2, copied.height())),
+                 colours.last());
         int transparent = 0;
         for (int y = 0; y < copied.height(); ++y)
             for (int x = 0; x < copied.width(); ++x) {
@@ -379,15 +398,6 @@ private slots:
         s.part->EnregistrercommeImage1Click();
         QCOMPARE(done.count(), 3);
 
-        // A text taller than the preview is drawn whole.
-        s.editor->setPlainText(QStringLiteral("M\n").repeated(20) + QStringLiteral("M"));
-        s.part->CopiercommeImage1Click();
-        QTRY_COMPARE(done.count(), 4);
-        QCOMPARE(done.last().first().toBool(), true);
-        const QImage tall = QImage::fromData(
-            QApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG");
-        QVERIFY2(tall.height() > 20 * copied.height(), qPrintable(QString::number(tall.height())));
-
         // The preview's context menu holds both commands.
         QVERIFY(s.part->EnsureWebB());
         QCOMPARE(s.part->WebB->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -396,6 +406,52 @@ private slots:
         QCOMPARE(s.part->CopiercommeImage1->text(), QStringLiteral("Copier comme &image"));
         QCOMPARE(s.part->EnregistrercommeImage1->text(),
                  QStringLiteral("&Enregistrer comme image..."));
+    }
+
+    // A page taller than the preview is drawn whole, down to its last line; a page taller than
+    // a picture goes (4000 pixels of the page) is drawn down to there, with no scroll bar.
+    void tallPageIsDrawnWhole_data() {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("taller than the preview") << 21;
+        QTest::newRow("taller than a picture goes") << 90;
+    }
+    void tallPageIsDrawnWhole() {
+        QFETCH(int, lines);
+        Setup s;
+        s.settings.PreviewInProgram = 1;
+        s.settings.fmt.Bold = 1;
+        s.settings.fmt.FontSizeIndex = 1; // size 7: 48 pixels
+        s.settings.fmt.GradientOn = 1;
+        s.settings.fmt.GradientStartColor = 0x0000FF; // red
+        s.settings.fmt.GradientEndColor = 0xFF0000;   // blue
+        s.editor->setPlainText(QStringLiteral("M\n").repeated(lines - 1) + QStringLiteral("M"));
+        const std::optional<std::string> code = s.part->Generate();
+        QVERIFY(code);
+        const QStringList colours = letterColours(*code);
+        QCOMPARE(colours.size(), lines);
+
+        QSignalSpy done(s.part, &zk::ui::CodeOutput::pictureDone);
+        s.part->CopiercommeImage1Click();
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(done.first().first().toBool(), true);
+        const QImage picture = copiedPicture();
+        QVERIFY(!picture.isNull());
+        // Twice the screen's ratio: 48-pixel capitals are at least 60 pixels high, one under
+        // the other at least 48 pixels of the page apart.
+        const qreal scale = 2 * s.host.window.devicePixelRatioF();
+        const QString size = QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height());
+        QVERIFY2(picture.width() < 60 * scale, qPrintable(size)); // one letter, no scroll bar
+        QCOMPARE(strokeColour(picture, QRect(0, 0, picture.width(), 30 * scale)), colours.first());
+        const QRect bottomLetter(0, picture.height() - 30 * scale, picture.width(), 30 * scale);
+        if (48 * lines < 4000) {
+            QVERIFY2(picture.height() > 48 * (lines - 1) * scale, qPrintable(size));
+            QCOMPARE(strokeColour(picture, bottomLetter), colours.last());
+        } else {
+            // Cut within the last line it reaches; the letters above drawn.
+            QVERIFY2(picture.height() <= 4000 * scale && picture.height() > 3900 * scale,
+                     qPrintable(size));
+            QVERIFY(colours.mid(lines / 2).contains(strokeColour(picture, bottomLetter)));
+        }
     }
 
     // The code view opens as the host's panel 8 with the text's line breaks kept, and a
