@@ -3,14 +3,16 @@
 // on; the first drawing (which makes the hidden browser view) and the median and worst of
 // the next ones. Run it under an X server (tests/window/window_session.sh):
 //
-//   zk_picture_timing APP_FOLDER [RUNS]
+//   zk_picture_timing APP_FOLDER [RUNS [PNG]]   (PNG: where to keep the last picture)
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QMap>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -53,13 +55,27 @@ QString sampleText(int n) {
     return text;
 }
 
+// The colour most of the opaque pixels of the picture's bottom rows have, as RRGGBB.
+QString bottomColour(const QImage& picture, int rows) {
+    QMap<QRgb, int> seen;
+    for (int y = std::max(0, picture.height() - rows); y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) == 255)
+                ++seen[picture.pixel(x, y) & 0xFFFFFF];
+    QRgb most = 0;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (it.value() > seen.value(most))
+            most = it.key();
+    return QStringLiteral("%1").arg(most, 6, 16, QLatin1Char('0')).toUpper();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     zk::platform::configureWebEngineForRoot();
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s APP_FOLDER [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s APP_FOLDER [RUNS [PNG]]\n", argv[0]);
         return 2;
     }
     const int runs = argc > 2 ? std::max(2, std::atoi(argv[2])) : 11;
@@ -68,8 +84,25 @@ int main(int argc, char** argv) {
     form.Memo1->setPlainText(sampleText(4000));
     form.settings.fmt.GradientOn = 1;
 
+    // What is measured: the text's length, and a colour for every letter.
+    const QString typed = form.Memo1->toPlainText();
+    const std::optional<std::string> code = form.codeOutput()->Generate();
+    QStringList colours;
+    const QRegularExpression colour(QStringLiteral("color=\"#([0-9A-F]{6})\""));
+    for (const QRegularExpressionMatch& m :
+         colour.globalMatch(QString::fromStdString(code.value_or(std::string()))))
+        colours.append(m.captured(1));
+    const auto letters =
+        std::count_if(typed.cbegin(), typed.cend(), [](QChar c) { return !c.isSpace(); });
+    if (typed.size() != 4000 || colours.size() < letters || colours.first() == colours.last()) {
+        std::fprintf(stderr, "not the text measured: %lld characters, %lld letters, %lld colours\n",
+                     static_cast<long long>(typed.size()), static_cast<long long>(letters),
+                     static_cast<long long>(colours.size()));
+        return 1;
+    }
+
     std::vector<double> times;
-    QSize size;
+    QImage picture;
     for (int i = 0; i < runs; ++i) {
         bool done = false;
         bool ok = false;
@@ -85,16 +118,30 @@ int main(int argc, char** argv) {
         }
         times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         QObject::disconnect(connection);
-        size = QImage::fromData(
-                   QApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG")
-                   .size();
+        picture =
+            QImage::fromData(
+                QApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG")
+                .convertToFormat(QImage::Format_ARGB32);
+    }
+    // The whole page: the bottom of the picture has the colour of a letter of the last line.
+    const QString bottom = bottomColour(picture, 8);
+    if (!colours.mid(colours.size() - 80).contains(bottom)) {
+        std::fprintf(stderr, "the picture (%dx%d) ends on %s, not on the last line\n",
+                     picture.width(), picture.height(), qPrintable(bottom));
+        return 1;
+    }
+    const QSize size = picture.size();
+    if (argc > 3 && !picture.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+        std::fprintf(stderr, "%s not written\n", argv[3]);
+        return 1;
     }
     const double first = times.front();
     std::vector<double> rest(times.begin() + 1, times.end());
     std::sort(rest.begin(), rest.end());
     std::printf(
-        "copy as an image, 4,000 characters with the gradient, picture %dx%d: first %.0f ms; "
-        "next %zu: median %.0f ms, worst %.0f ms\n",
+        "copy as an image, 4,000 characters (%lld letters, %lld colours, code %zu bytes) with the "
+        "gradient, picture %dx%d: first %.0f ms; next %zu: median %.0f ms, worst %.0f ms\n",
+        static_cast<long long>(letters), static_cast<long long>(colours.size()), code->size(),
         size.width(), size.height(), first, rest.size(), rest[rest.size() / 2], rest.back());
     return 0;
 }
