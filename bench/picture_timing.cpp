@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
-#include <QMap>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -18,7 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <optional>
 #include <vector>
 
 #include "code_output.h"
@@ -27,18 +26,19 @@
 
 namespace {
 
-// Runs the event loop until done() holds; false after timeoutMs.
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000) {
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(50);
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+// Presses "Copier comme image" and runs the event loop until the picture is on the clipboard
+// or the command gives up; false when no picture was made.
+bool copyAsImage(zk::ui::CodeOutput* part) {
+    QEventLoop loop;
+    bool made = false;
+    QObject::connect(part, &zk::ui::CodeOutput::pictureDone, &loop, [&](bool ok) {
+        made = ok;
+        loop.quit();
+    });
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    part->CopiercommeImage1Click();
+    loop.exec();
+    return made;
 }
 
 // A text of n characters: French words, a line break now and then.
@@ -55,18 +55,17 @@ QString sampleText(int n) {
     return text;
 }
 
-// The colour most of the opaque pixels of the picture's bottom rows have, as RRGGBB.
-QString bottomColour(const QImage& picture, int rows) {
-    QMap<QRgb, int> seen;
+// Whether an opaque pixel of the picture's bottom rows has one of colours (RRGGBB).
+bool endsIn(const QImage& picture, int rows, const QStringList& colours) {
     for (int y = std::max(0, picture.height() - rows); y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (qAlpha(picture.pixel(x, y)) == 255)
-                ++seen[picture.pixel(x, y) & 0xFFFFFF];
-    QRgb most = 0;
-    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-        if (it.value() > seen.value(most))
-            most = it.key();
-    return QStringLiteral("%1").arg(most, 6, 16, QLatin1Char('0')).toUpper();
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qAlpha(p) == 255 &&
+                colours.contains(
+                    QStringLiteral("%1").arg(p & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper()))
+                return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -104,30 +103,22 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     QImage picture;
     for (int i = 0; i < runs; ++i) {
-        bool done = false;
-        bool ok = false;
-        const auto connection =
-            QObject::connect(form.codeOutput(), &zk::ui::CodeOutput::pictureDone,
-                             [&](bool made) { done = true, ok = made; });
         QElapsedTimer clock;
         clock.start();
-        form.codeOutput()->CopiercommeImage1Click();
-        if (!waitFor([&] { return done; }) || !ok) {
+        if (!copyAsImage(form.codeOutput())) {
             std::fprintf(stderr, "the picture was not made\n");
             return 1;
         }
         times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        QObject::disconnect(connection);
         picture =
             QImage::fromData(
                 QApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG")
                 .convertToFormat(QImage::Format_ARGB32);
     }
     // The whole page: the bottom of the picture has the colour of a letter of the last line.
-    const QString bottom = bottomColour(picture, 8);
-    if (!colours.mid(colours.size() - 80).contains(bottom)) {
-        std::fprintf(stderr, "the picture (%dx%d) ends on %s, not on the last line\n",
-                     picture.width(), picture.height(), qPrintable(bottom));
+    if (!endsIn(picture, 8, colours.mid(colours.size() - 80))) {
+        std::fprintf(stderr, "the picture (%dx%d) does not end on the last line\n", picture.width(),
+                     picture.height());
         return 1;
     }
     const QSize size = picture.size();

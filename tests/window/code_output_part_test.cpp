@@ -108,6 +108,16 @@ class CodeOutputPartTest final : public QObject {
         zk::NewOptions options;
         QPlainTextEdit* editor = nullptr;
         zk::ui::CodeOutput* part = nullptr;
+
+        // Bold 48-pixel letters in the preview, in a gradient from red to blue.
+        void redToBlueCapitals() {
+            settings.PreviewInProgram = 1;
+            settings.fmt.Bold = 1;
+            settings.fmt.FontSizeIndex = 1; // size 7
+            settings.fmt.GradientOn = 1;
+            settings.fmt.GradientStartColor = 0x0000FF; // red
+            settings.fmt.GradientEndColor = 0xFF0000;   // blue
+        }
     };
 
 private slots:
@@ -332,12 +342,7 @@ private slots:
     // the preview's context menu.
     void copyAndSaveAsImage() {
         Setup s;
-        s.settings.PreviewInProgram = 1;
-        s.settings.fmt.Bold = 1;
-        s.settings.fmt.FontSizeIndex = 1; // size 7: 48 pixels
-        s.settings.fmt.GradientOn = 1;
-        s.settings.fmt.GradientStartColor = 0x0000FF; // red
-        s.settings.fmt.GradientEndColor = 0xFF0000;   // blue
+        s.redToBlueCapitals();
         s.editor->setPlainText(QStringLiteral("MMMMM"));
         // The colours the code gives the first and the last letter.
         const std::optional<std::string> code = s.part->Generate();
@@ -418,12 +423,7 @@ private slots:
     void tallPageIsDrawnWhole() {
         QFETCH(int, lines);
         Setup s;
-        s.settings.PreviewInProgram = 1;
-        s.settings.fmt.Bold = 1;
-        s.settings.fmt.FontSizeIndex = 1; // size 7: 48 pixels
-        s.settings.fmt.GradientOn = 1;
-        s.settings.fmt.GradientStartColor = 0x0000FF; // red
-        s.settings.fmt.GradientEndColor = 0xFF0000;   // blue
+        s.redToBlueCapitals();
         s.editor->setPlainText(QStringLiteral("M\n").repeated(lines - 1) + QStringLiteral("M"));
         const std::optional<std::string> code = s.part->Generate();
         QVERIFY(code);
