@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMap>
+#include <QMetaEnum>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTimer>
@@ -227,6 +228,8 @@ struct KeySteps {
     double worker = 0;    // from there until the made fragment reaches the window's thread
     double finish = 0;    // the fragment handed to the page: comparisons, the script built
     double roundTrip = 0; // the script sent until the page's answer is handled
+    double busy = 0;      // the window's thread busy in all until the DOM has it
+    double repaints = 0;  // of which the window's repaints
     double block = 0;     // the longest event of the window's thread meanwhile
     QString blockBy;      // what that event was for
 };
@@ -318,6 +321,11 @@ public:
         const TimedApplication::Event* update = nullptr;
         const TimedApplication::Event* finish = nullptr;
         for (const TimedApplication::Event& e : events) {
+            if (e.end <= shownAt) {
+                steps.busy += e.end - e.start;
+                if (e.type == QEvent::UpdateRequest)
+                    steps.repaints += e.end - e.start;
+            }
             if (e.receiver == form_.Memo1 && e.end <= shownAt)
                 steps.editor += e.end - e.start;
             if (e.receiver == live() && e.end <= shownAt) {
@@ -327,7 +335,9 @@ public:
                     finish = &e;
             }
             if (e.end - e.start >= steps.block - 1e-9)
-                steps.blockBy = QStringLiteral("%1/%2").arg(QLatin1String(e.className)).arg(e.type);
+                steps.blockBy = QStringLiteral("%1 %2").arg(
+                    QLatin1String(e.className),
+                    QLatin1String(QMetaEnum::fromType<QEvent::Type>().valueToKey(e.type)));
         }
         if (update) {
             steps.take = update->end - update->start;
@@ -560,6 +570,8 @@ int main(int argc, char** argv) {
         line("window thread: the editor's key", of(&KeySteps::editor));
         line("window thread: the update (text read, job handed over)", of(&KeySteps::take));
         line("window thread: the fragment handed to the page", of(&KeySteps::finish));
+        line("window thread: busy in all until the DOM has the key", of(&KeySteps::busy));
+        line("window thread: of which the window's repaints", of(&KeySteps::repaints));
         line("preview thread and queue: until the fragment is back", of(&KeySteps::worker));
         line("round trip: script sent until the page's answer", of(&KeySteps::roundTrip));
         line("painted after the DOM (drawing + up to one frame)", [&] {
