@@ -279,6 +279,12 @@ void TForm1::ShowNewBrowserView(QWebEngineView* view) {
 void TForm1::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     codeOutput_->WindowPainted();
+    if (std::exchange(activateWhenPainted_, false) && !isActiveWindow()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !isMinimized() && !isActiveWindow())
+                activateWindow();
+        });
+    }
 }
 
 void TForm1::BuildErrorBanner() {

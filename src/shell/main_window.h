@@ -254,4 +254,5 @@ private:
     zk::ui::TextTools* textTools_ = nullptr;
     zk::ui::ImageListPanel* imagePanel_ = nullptr;
     zk::ui::StyleCommands* styleCommands_ = nullptr;
+    bool activateWhenPainted_ = false; // brought back from the tray, not yet painted
 };

@@ -141,6 +141,9 @@ void TForm1::ShowFromTray() {
         setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
+    // The manager may take the activation while the window is still coming out of its
+    // minimised state and leave it unfocused: it is asked again once the window paints.
+    activateWhenPainted_ = true;
 }
 
 void TForm1::RaiseFromOtherCopy() {
