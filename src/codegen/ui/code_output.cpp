@@ -150,9 +150,10 @@ std::optional<LivePreview::Job> CodeOutput::LiveCode() {
     // The meter counts the code the copy would take: the fragment shown is the HTML a
     // browser shows, which BBCode is not, so BBCode is made too, beside it.
     const bool keepLineBreaks = CodeViewOpen();
+    const zk::GeneratorOptions copyOptions = GenerationOptions(keepLineBreaks);
     std::optional<zk::GeneratorOptions> copied;
-    if (GenerationOptions(keepLineBreaks).format == zk::OutputFormat::BbCode)
-        copied = GenerationOptions(keepLineBreaks);
+    if (copyOptions.format == zk::OutputFormat::BbCode)
+        copied = copyOptions;
     return [text = editor_->document()->toRawText(), state = settings_.fmt,
             options = RenderingOptions(keepLineBreaks), copied] {
         const std::string core = coreText(text);
