@@ -41,6 +41,7 @@
 #include "text_tools.h"
 #include "tray.h"
 #include "widget_kit.h"
+#include "window_system.h"
 
 using namespace zk::platform;
 
@@ -281,7 +282,8 @@ void TForm1::paintEvent(QPaintEvent* event) {
     codeOutput_->WindowPainted();
     if (std::exchange(activateWhenPainted_, false) && !isActiveWindow()) {
         QTimer::singleShot(0, this, [this] {
-            if (isVisible() && !isMinimized() && !isActiveWindow())
+            if (isVisible() && !isMinimized() && !isActiveWindow() &&
+                !zk::platform::syncActiveWindow(this))
                 activateWindow();
         });
     }

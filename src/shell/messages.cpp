@@ -142,7 +142,9 @@ void TForm1::ShowFromTray() {
     raise();
     activateWindow();
     // The manager may take the activation while the window is still coming out of its
-    // minimised state and leave it unfocused: it is asked again once the window paints.
+    // minimised state and leave it unfocused, and a window shown again soon after it was
+    // hidden may get the focus without the toolkit making it active: both are put right
+    // once the window paints.
     activateWhenPainted_ = true;
 }
 

@@ -88,6 +88,15 @@ bool viewable(xcb_window_t w) {
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+// The manager has let go of a window hidden by the program: unframed, off its lists and
+// unmapped. Only then is a window shown again treated as a new one.
+bool releasedByTheManager(xcb_window_t w) {
+    xcb_connection_t* c = connection();
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+    return tree && tree->parent == rootWindow() && !taskBarWindows().contains(w) &&
+           wmState(w) <= 0 && !viewable(w);
+}
+
 // What the title bar's minimise button does: the manager is asked to iconify the window.
 void minimiseFromTitleBar(xcb_window_t w) {
     xcb_client_message_event_t event{};
@@ -262,6 +271,22 @@ private slots:
         QTest::keyClicks(form->Memo1, QStringLiteral("ab"));
         minimiseFromTitleBar(xWindow(form.get()));
         ZK_CHECK(expectHiddenBehindTheIcon());
+        form->AfficherTray->trigger();
+        ZK_CHECK(expectBackWhole());
+        QTRY_VERIFY(form->Memo1->hasFocus());
+        QTest::keyClicks(form->Memo1, QStringLiteral("c"));
+        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("abc"));
+    }
+
+    // Shown again as soon as the manager has let it go, while the toolkit may still hold the
+    // hidden window as its focus window: the window is active again and the editor takes
+    // the keys.
+    void shownAgainSoonTakesTheKeys() {
+        QTest::keyClicks(form->Memo1, QStringLiteral("ab"));
+        const xcb_window_t w = xWindow(form.get());
+        form->CacherTray->trigger();
+        QTRY_VERIFY(!form->isVisible());
+        QTRY_VERIFY(releasedByTheManager(w));
         form->AfficherTray->trigger();
         ZK_CHECK(expectBackWhole());
         QTRY_VERIFY(form->Memo1->hasFocus());
