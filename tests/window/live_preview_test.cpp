@@ -167,7 +167,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(generations_, 2, kWait);
         opened_->release();
         QTRY_COMPARE_WITH_TIMEOUT(live_->mootGenerations(), 1, kWait);
-        QVERIFY(shown.wait(kWait));
+        // The newer one may be shown while the wait above still runs.
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), kWait);
+        QCOMPARE(shown.count(), 1);
         QVERIFY(!live_->pending());
         QCOMPARE(sized.count(), 1); // the moot one told nothing
         QCOMPARE(sized.first().first().value<std::size_t>(), std::size_t(14));
