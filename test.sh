@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 zk_install_packages test
+zk_install_checkers
 zk_enable_tests build
 zk_build build
 cd build

@@ -18,13 +18,16 @@ ZK_PACKAGING_PACKAGES=(dpkg-dev file)
 # with a window manager and a notification area for the tests of the desktop, the Wayland
 # compositor (and its headers, for the seat the tests add to it), the headless browser of
 # the capture tests, the checkers of the menu entry, the software centre metadata, the
-# manual pages and the shell completion, and the packaging tools.
+# manual pages and the shell completion, the runtimes of the checkers written by others that
+# the tests run on the program's output (Java for the Nu Html Checker, Node.js for the
+# others; see zk_install_checkers), and the packaging tools.
 ZK_TEST_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth dbus-x11 libxcb1-dev openbox trayer
     weston libweston-10-dev
     chromium
     desktop-file-utils appstream man-db groff-base bash-completion
+    default-jre-headless nodejs npm
     "${ZK_PACKAGING_PACKAGES[@]}"
 )
 
@@ -77,4 +80,21 @@ zk_enable_tests() {
     if grep -qE '^ZK_(TESTS|BENCH):BOOL=(OFF|0|FALSE|NO)$' "$dir/CMakeCache.txt"; then
         cmake -S . -B "$dir" -DZK_TESTS=ON -DZK_BENCH=ON >/dev/null
     fi
+}
+
+# zk_install_checkers: the checkers written by others that the tests run on the program's
+# real output (the Nu Html Checker, a BBCode parser, the colour library culori), at the
+# versions pinned in tests/checkers/package-lock.json, from the npm registry into
+# tests/checkers/node_modules (ignored by git). Only when missing or when the pinned versions
+# changed; nothing is fetched at test time. Install scripts are not run: the Nu checker's
+# would fetch a Java of its own, and Debian's serves.
+zk_install_checkers() {
+    local dir=tests/checkers
+    local stamp="$dir/node_modules/.zk-installed"
+    if [ -f "$stamp" ] && cmp -s "$dir/package-lock.json" "$stamp"; then
+        return 0
+    fi
+    echo "Installing the checkers of $dir"
+    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    cp "$dir/package-lock.json" "$stamp"
 }

@@ -121,39 +121,71 @@ OkLab OkLabOf(const OkLch& lch) {
     return {lch.L, lch.C * std::cos(h), lch.C * std::sin(h)};
 }
 
-Color ColorOfOkLab(const OkLab& lab) {
+namespace {
+
+// A just noticeable difference in OKLab: how far a colour cut into the gamut may be from the
+// colour it stands for.
+constexpr double kJnd = 0.02;
+
+LinearRgb clipped(const LinearRgb& c) {
+    return {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0)};
+}
+
+double distance(const OkLab& x, const OkLab& y) {
+    const double dL = x.L - y.L;
+    const double da = x.a - y.a;
+    const double db = x.b - y.b;
+    return std::sqrt(dL * dL + da * da + db * db);
+}
+
+} // namespace
+
+LinearRgb MapIntoSrgb(const OkLab& lab) {
     if (!(lab.L > 0)) // NaN too
-        return 0;
+        return {0, 0, 0};
     if (lab.L >= 1)
-        return 0xFFFFFF;
-    const LinearRgb rgb = LinearOfOkLab(lab);
-    if (InSrgbGamut(rgb))
-        return ColorOfLinear(rgb);
-    // The grey of the same lightness fits (scale 0) and lab does not (scale 1): find the
-    // largest scale of its chroma that fits by false position, where an end left in place
-    // twice has its excess halved so that both ends close in (the Illinois rule). The excess
-    // is smooth near the border: a few steps reach far below a step of 8 bits.
-    const auto excess = [](const LinearRgb& c) {
-        return std::max({c.r - 1, -c.r, c.g - 1, -c.g, c.b - 1, -c.b}) - kGamutSlack;
+        return {1, 1, 1};
+    const bool chromatic = std::isfinite(lab.a) && std::isfinite(lab.b);
+    const double a = chromatic ? lab.a : 0;
+    const double b = chromatic ? lab.b : 0;
+    // The colour at a scale of its chroma cut into the gamut, and by how much the cut
+    // exceeds a just noticeable difference (the difference is none inside the gamut).
+    const auto excess = [&](double scale, LinearRgb& cut) {
+        const OkLab candidate{lab.L, a * scale, b * scale};
+        const LinearRgb rgb = LinearOfOkLab(candidate);
+        cut = clipped(rgb);
+        if (InSrgbGamut(rgb))
+            return -kJnd;
+        return distance(candidate, OkLabOfLinear(cut)) - kJnd;
     };
-    LinearRgb best = LinearOfOkLab({lab.L, 0, 0});
+    LinearRgb cut;
+    const double full = excess(1, cut);
+    if (full <= 0)
+        return cut;
+    // The largest scale whose cut is close enough. The excess is -kJnd up to the gamut's
+    // edge and grows beyond it: false position, an end left in place twice having its
+    // excess halved so that both ends close in (the Illinois rule), to far below a step of
+    // 8 bits.
+    const double chroma = std::hypot(a, b);
     double fits = 0;
     double overflows = 1;
-    double fitsExcess = excess(best); // at `fits`, for closing in (it may have been halved)
-    double overflowsExcess = excess(rgb);
-    double bestExcess = fitsExcess; // at `fits` as it is
-    int lastMoved = 0;              // the end the last step moved: -1 fits, 1 overflows
-    for (int k = 0; k < 64 && overflows - fits > 1e-7 && bestExcess < -1e-10; ++k) {
+    double fitsExcess = -kJnd;
+    double overflowsExcess = full;
+    LinearRgb best = clipped(LinearOfOkLab({lab.L, 0, 0}));
+    int lastMoved = 0; // the end the last step moved: -1 fits, 1 overflows
+    for (int k = 0; k < 100 && (overflows - fits) * chroma > 1e-6; ++k) {
         double scale =
             (fits * overflowsExcess - overflows * fitsExcess) / (overflowsExcess - fitsExcess);
         if (!(scale > fits && scale < overflows))
             scale = (fits + overflows) / 2;
-        const LinearRgb c = LinearOfOkLab({lab.L, lab.a * scale, lab.b * scale});
-        const double e = excess(c);
+        LinearRgb c;
+        const double e = excess(scale, c);
         if (e <= 0) {
             fits = scale;
-            fitsExcess = bestExcess = e;
+            fitsExcess = e;
             best = c;
+            if (e > -1e-9)
+                break;
             if (lastMoved == -1)
                 overflowsExcess /= 2;
             lastMoved = -1;
@@ -165,7 +197,16 @@ Color ColorOfOkLab(const OkLab& lab) {
             lastMoved = 1;
         }
     }
-    return ColorOfLinear(best);
+    return best;
+}
+
+Color ColorOfOkLab(const OkLab& lab) {
+    return ColorOfLinear(MapIntoSrgb(lab));
+}
+
+double EncodedChannel(double linear) {
+    const double x = std::clamp(linear, 0.0, 1.0);
+    return 255 * (x <= 0.0031308 ? 12.92 * x : 1.055 * std::pow(x, 1 / 2.4) - 0.055);
 }
 
 } // namespace zk

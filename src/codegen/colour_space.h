@@ -44,8 +44,17 @@ OkLab OkLabOf(Color color);
 OkLch OkLchOf(const OkLab& lab);
 OkLab OkLabOf(const OkLch& lch);
 
-// The sRGB colour of lab, rounded to nearest. Outside the gamut its chroma is lowered, its
-// lightness and hue kept, until it fits; a lightness beyond black or white is cut.
+// lab brought into sRGB the way CSS Color 4 maps a colour into a gamut, in OKLCh: a
+// lightness beyond black or white gives black or white; outside the gamut the chroma is
+// lowered, lightness and hue kept, to the most at which the colour cut into the gamut is no
+// further from it than a just noticeable difference (0.02 in OKLab), and the cut colour is
+// taken. The neighbours of a vivid colour at the gamut's edge then stay as vivid as it is.
+LinearRgb MapIntoSrgb(const OkLab& lab);
+
+// The sRGB colour of lab mapped into the gamut (MapIntoSrgb), rounded to nearest.
 Color ColorOfOkLab(const OkLab& lab);
+
+// A linear channel (0..1) as an sRGB value 0..255 before rounding.
+double EncodedChannel(double linear);
 
 } // namespace zk

@@ -116,16 +116,107 @@ Color RainbowColour(int tenths) {
     return colours[static_cast<std::size_t>(k)];
 }
 
+MixPath::MixPath(Color from, Color to, bool okLab) : from_(OkLabOf(from)), to_(OkLabOf(to)) {
+    if (!okLab) {
+        Node a{0, {}};
+        Node b{1, {}};
+        for (int ch = 0; ch < 3; ++ch) {
+            a.v[ch] = static_cast<double>((static_cast<std::uint32_t>(from) >> (8 * ch)) & 0xFF);
+            b.v[ch] = static_cast<double>((static_cast<std::uint32_t>(to) >> (8 * ch)) & 0xFF);
+        }
+        nodes_ = {a, b};
+        return;
+    }
+    // Pieces of at most a sixteenth of the way to begin with, so that no turn of the path
+    // hides between two points that happen to line up.
+    constexpr int kFirstPieces = 16;
+    Node left = exact(0);
+    nodes_.push_back(left);
+    for (int k = 1; k <= kFirstPieces; ++k) {
+        const Node right = exact(static_cast<double>(k) / kFirstPieces);
+        split(left, right, 0);
+        left = right;
+    }
+}
+
+MixPath::Node MixPath::exact(double f) const {
+    const LinearRgb rgb = MapIntoSrgb({from_.L + (to_.L - from_.L) * f,
+                                       from_.a + (to_.a - from_.a) * f,
+                                       from_.b + (to_.b - from_.b) * f});
+    return {f, {EncodedChannel(rgb.r), EncodedChannel(rgb.g), EncodedChannel(rgb.b)}};
+}
+
+// Adds the nodes after left up to right, splitting the piece while its middle is too far
+// from the straight line.
+void MixPath::split(const Node& left, const Node& right, int depth) {
+    constexpr double kTolerance = 0.25; // of a unit of 8 bits
+    constexpr int kDeepest = 30;
+    const Node middle = exact((left.f + right.f) / 2);
+    bool straight = true;
+    for (int ch = 0; ch < 3; ++ch)
+        straight = straight &&
+                   std::abs(middle.v[ch] - (left.v[ch] + right.v[ch]) / 2) <= kTolerance;
+    if (straight || depth == kDeepest) {
+        nodes_.push_back(middle);
+        nodes_.push_back(right);
+        return;
+    }
+    split(left, middle, depth + 1);
+    split(middle, right, depth + 1);
+}
+
+Color MixPath::at(double f, double& lo, double& hi) {
+    while (piece_ + 2 < nodes_.size() && f > nodes_[piece_ + 1].f)
+        ++piece_;
+    while (piece_ > 0 && f < nodes_[piece_].f)
+        --piece_;
+    const Node& a = nodes_[piece_];
+    const Node& b = nodes_[piece_ + 1];
+    const double width = b.f - a.f;
+    const double t = width > 0 ? std::clamp((f - a.f) / width, 0.0, 1.0) : 0.0;
+    // Along the piece each channel is straight: it keeps its rounded value between the
+    // two places where it crosses the halves on either side.
+    double tLow = 0;
+    double tHigh = 1;
+    std::uint32_t rgb = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+        const double dv = b.v[ch] - a.v[ch];
+        const double v = a.v[ch] + dv * t;
+        const int r = std::clamp(static_cast<int>(std::floor(v + 0.5)), 0, 255);
+        rgb |= static_cast<std::uint32_t>(r) << (8 * ch);
+        if (dv != 0) {
+            double x = (r - 0.5 - a.v[ch]) / dv;
+            double y = (r + 0.5 - a.v[ch]) / dv;
+            if (x > y)
+                std::swap(x, y);
+            tLow = std::max(tLow, x);
+            tHigh = std::min(tHigh, y);
+        }
+    }
+    lo = tLow < t ? a.f + tLow * width : f;
+    hi = tHigh > t ? a.f + tHigh * width : f;
+    return static_cast<Color>(rgb);
+}
+
 LetterColours::LetterColours(const FormattingState& state, const GradientOptions& options,
                              std::uint64_t length, std::uint64_t letters)
     : steps_(state, length), symmetric_(state.GradientSymmetry == 2),
       okLab_(options.blend == GradientBlend::OkLab), length_(length) {
+    lastPlace_ = letters == 0 ? 0 : letters - 1;
+    const double ways = symmetric_ ? 2.0 : 1.0; // there, or there and back
     if (options.type == GradientType::Rainbow) {
         kind_ = Kind::Rainbow;
         rainbowStart_ = 10 * std::clamp(options.rainbowStart, 0, kMaxRainbowDegrees);
-        lastPoint_ =
-            static_cast<std::uint64_t>(10 * std::clamp(options.rainbowSpan, 0, kMaxRainbowDegrees));
-    } else if (options.type == GradientType::Multicolour) {
+        const int span = std::clamp(options.rainbowSpan, 0, kMaxRainbowDegrees);
+        last_ = 10.0 * span;
+        // A full turn ends where it began: its last letter stops a step short, so that the
+        // letters share the circle evenly and the first colour is not seen twice.
+        const double steps = static_cast<double>(lastPlace_) + (span == kMaxRainbowDegrees ? ways : 0);
+        if (steps > 0)
+            step_ = ways * last_ / steps;
+        return;
+    }
+    if (options.type == GradientType::Multicolour) {
         kind_ = Kind::Letters;
         const std::size_t count = std::min(options.stopCount, kMaxGradientStops);
         for (std::size_t k = 0; k < count; ++k)
@@ -141,63 +232,33 @@ LetterColours::LetterColours(const FormattingState& state, const GradientOptions
     } else {
         return; // the classic gradient
     }
-    if (kind_ != Kind::Rainbow) {
-        lastPoint_ = (stops_.size() - 1) * kGradientPointsPerGap;
-        points_.assign(lastPoint_ + 1, -1);
-        if (okLab_)
-            for (Color c : stops_)
-                labs_.push_back(OkLabOf(c));
-    }
-    lastPlace_ = letters == 0 ? 0 : letters - 1;
+    last_ = static_cast<double>(stops_.size() - 1);
+    paths_.resize(stops_.size() - 1);
     if (kind_ == Kind::Positions) {
         // As the classic gradient: a symmetry of 0 counts as plain, 2 goes twice as fast.
         const double m = state.GradientSymmetry == 0 ? 1.0 : state.GradientSymmetry;
-        step_ = m * kGradientPointsPerGap / (static_cast<double>(length) + 1);
+        step_ = m / (static_cast<double>(length) + 1);
     } else if (letters > 1) {
         // Letter i of n at i / (n - 1) of the way; symmetric, there and back.
-        step_ = (symmetric_ ? 2.0 : 1.0) * static_cast<double>(lastPoint_) /
-                static_cast<double>(letters - 1);
+        step_ = ways * last_ / static_cast<double>(letters - 1);
     }
 }
 
-Color LetterColours::newPoint(std::uint64_t point) {
-    runPoint_ = point;
-    runColour_ =
-        kind_ == Kind::Rainbow ? RainbowColour(rainbowStart_ + static_cast<int>(point)) : at(point);
+LetterColours::~LetterColours() = default;
+
+Color LetterColours::along(double where) {
+    const auto gaps = stops_.size() - 1;
+    const std::size_t s = std::min(static_cast<std::size_t>(where), gaps - 1);
+    auto& path = paths_[s];
+    if (!path)
+        path = std::make_unique<MixPath>(stops_[s], stops_[s + 1], okLab_);
+    double lo = 0;
+    double hi = 0;
+    runColour_ = path->at(where - static_cast<double>(s), lo, hi);
+    // The run never reaches a stop, whose colour is exact.
+    runLow_ = static_cast<double>(s) + lo;
+    runHigh_ = std::min(static_cast<double>(s) + hi, static_cast<double>(s + 1));
     return runColour_;
-}
-
-Color LetterColours::at(std::uint64_t point) {
-    Color& c = points_[point];
-    if (c < 0)
-        c = mix(point);
-    return c;
-}
-
-Color LetterColours::mix(std::uint64_t point) const {
-    // Between stop s and the next, k points of kGradientPointsPerGap of the way.
-    const std::uint64_t s = point / kGradientPointsPerGap;
-    const std::uint64_t k = point % kGradientPointsPerGap;
-    if (k == 0)
-        return stops_[s];
-    if (okLab_) {
-        const double f = static_cast<double>(k) / kGradientPointsPerGap;
-        const OkLab& a = labs_[s];
-        const OkLab& b = labs_[s + 1];
-        return ColorOfOkLab({a.L + (b.L - a.L) * f, a.a + (b.a - a.a) * f, a.b + (b.b - a.b) * f});
-    }
-    const auto from = static_cast<std::uint32_t>(stops_[s]);
-    const auto to = static_cast<std::uint32_t>(stops_[s + 1]);
-    constexpr auto n = static_cast<std::int64_t>(kGradientPointsPerGap);
-    std::uint32_t rgb = 0;
-    for (int ch = 0; ch < 3; ++ch) {
-        const auto a = static_cast<std::int64_t>((from >> (8 * ch)) & 0xFF);
-        const auto b = static_cast<std::int64_t>((to >> (8 * ch)) & 0xFF);
-        // a + (b - a) k / n rounded to nearest (the sum is never below 0).
-        const std::int64_t v = (2 * (a * n + (b - a) * static_cast<std::int64_t>(k)) + n) / (2 * n);
-        rgb |= static_cast<std::uint32_t>(v) << (8 * ch);
-    }
-    return static_cast<Color>(rgb);
 }
 
 std::vector<Color> GradientRow(const FormattingState& state, const GradientOptions& options,

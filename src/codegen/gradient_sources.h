@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "colour_space.h"
@@ -99,29 +100,68 @@ private:
     mutable Color color_ = 0;
 };
 
-// Points between two neighbouring colours of the new gradients at which their mixes are
-// worked out; a letter takes the point nearest its place. Twice as fine as the 256 values of
-// a channel, and few enough that a long text works each out only once: a mix in OKLab may
-// need a search for the chroma that fits sRGB.
-inline constexpr std::uint64_t kGradientPointsPerGap = 512;
+// The colour at a hue (tenths of a degree; taken round the circle) of the rainbow: fixed
+// lightness and chroma in OKLCh, mapped into sRGB (MapIntoSrgb) where it would leave it.
+Color RainbowColour(int tenthsOfDegree);
+
+// The colours of the mixes between two colours as a path of straight pieces in 8-bit units,
+// rounded to nearest. Channel by channel the path is one piece, exact. In OKLab, mapped into
+// sRGB, a piece is split until its middle is within a quarter of a unit of the exact colour
+// there, so that a letter anywhere on it is within a unit of its exact colour: mapping a
+// colour into sRGB takes a search, too slow for every letter of a long text.
+class MixPath final {
+public:
+    MixPath(Color from, Color to, bool okLab);
+    // The colour f of the way (0..1); sets [lo, hi] to the part of the way around f where
+    // the colour is the same (f itself when that is not known).
+    Color at(double f, double& lo, double& hi);
+
+private:
+    struct Node {
+        double f = 0;
+        double v[3] = {};
+    };
+    Node exact(double f) const;
+    void split(const Node& left, const Node& right, int depth);
+
+    OkLab from_;
+    OkLab to_;
+    std::vector<Node> nodes_;
+    std::size_t piece_ = 0; // the piece of the last colour asked for: letters come in order
+};
 
 // The colour of each letter that gets a colour tag, asked for in the order of the text,
 // whichever source the options choose: the generator's loop does not care which.
 // "Deux couleurs" keeps the classic positions, mixed channel by channel or in OKLab; the
 // other types spread their colours over the letters that get a colour tag, so that the
-// first has the first colour and the last the last (the first again when symmetric).
+// first has the first colour and the last the last (the first again when symmetric; a
+// rainbow of a full turn stops a step short of its start, which the next step would repeat).
 class LetterColours final {
 public:
     // length: characters in the text; letters: those of them that get a colour tag (only
     // read when options.countsLetters()).
     LetterColours(const FormattingState& state, const GradientOptions& options,
                   std::uint64_t length, std::uint64_t letters);
+    LetterColours(const LetterColours&) = delete;
+    LetterColours& operator=(const LetterColours&) = delete;
+    ~LetterColours();
+
     // Colour of the next letter that gets a colour tag, which is at position p (1-based).
     Color next(std::uint64_t p) {
         if (kind_ == Kind::Classic)
             return steps_.colorAt(p);
-        const std::uint64_t point = pointOf(place(p));
-        return point == runPoint_ ? runColour_ : newPoint(point);
+        const double where = std::min(static_cast<double>(place(p)) * step_, last_);
+        if (kind_ == Kind::Rainbow) {
+            const auto tenths = static_cast<int>(where + 0.5);
+            if (tenths != runTenths_) {
+                runTenths_ = tenths;
+                runColour_ = RainbowColour(rainbowStart_ + tenths);
+            }
+            return runColour_;
+        }
+        if (where > runLow_ && where < runHigh_)
+            return runColour_;
+        return along(where);
     }
 
 private:
@@ -138,17 +178,8 @@ private:
         const std::uint64_t k = std::min(index_++, lastPlace_);
         return symmetric_ ? std::min(k, lastPlace_ - k) : k;
     }
-    // The point nearest place k: the last letter gets the last one even where the rounding
-    // of the step leaves it a hair short, and no letter goes past it.
-    std::uint64_t pointOf(std::uint64_t k) const {
-        return std::min(static_cast<std::uint64_t>(static_cast<double>(k) * step_ + 0.5),
-                        lastPoint_);
-    }
-    // The colour of a point other than the last one asked for, kept for the next letters.
-    Color newPoint(std::uint64_t point);
-    // The colour at a point of the stops' row, each worked out once.
-    Color at(std::uint64_t point);
-    Color mix(std::uint64_t point) const;
+    // The colour at a place along the stops (0 the first, 1 the second...).
+    Color along(double where);
 
     Kind kind_ = Kind::Classic;
     GradientSteps steps_;
@@ -157,24 +188,22 @@ private:
     std::uint64_t length_ = 0;    // characters in the text
     std::uint64_t index_ = 0;     // the letters given one so far
     std::uint64_t lastPlace_ = 0; // of the last letter (the letters)
-    double step_ = 0;             // points per position (Positions), per letter (the others)
-    std::uint64_t lastPoint_ = 0;
-    // Neighbouring letters mostly share a point: the last one asked for, and its colour.
-    std::uint64_t runPoint_ = std::numeric_limits<std::uint64_t>::max();
-    Color runColour_ = 0;
+    double step_ = 0;             // stops per position or per letter; tenths of a degree
+    double last_ = 0;             // the last stop, or the end of the rainbow's span
     std::vector<Color> stops_;
-    std::vector<OkLab> labs_;   // the stops in OKLab
-    std::vector<Color> points_; // the colour of each point, -1 until worked out
-    int rainbowStart_ = 0;      // tenths of a degree
+    std::vector<std::unique_ptr<MixPath>> paths_; // between each stop and the next, made once
+    int rainbowStart_ = 0;                        // tenths of a degree
+    // Neighbouring letters mostly share a colour: the last one, the hue it was for, and the
+    // places along the stops where it stays the same.
+    Color runColour_ = 0;
+    int runTenths_ = -1;
+    double runLow_ = 0;
+    double runHigh_ = -1;
 };
 
 // The colours the generator gives a text of `count` letters in a row that each get a colour
 // tag: what a swatch of the gradient shows, worked out by the same sources.
 std::vector<Color> GradientRow(const FormattingState& state, const GradientOptions& options,
                                std::size_t count);
-
-// The colour at a hue (tenths of a degree; taken round the circle) of the rainbow: fixed
-// lightness and chroma in OKLCh, the chroma lowered where the colour would leave sRGB.
-Color RainbowColour(int tenthsOfDegree);
 
 } // namespace zk

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "colour_space.h"
 #include "string_utils.h"
@@ -73,24 +76,40 @@ TEST(ColourSpace, polarFormTurnsBackIntoTheSameColour) {
         EXPECT_EQ(ColorOfOkLab(OkLabOf(OkLchOf(OkLabOf(c)))), c) << ColorToHtml(c);
 }
 
-// A colour beyond sRGB keeps its lightness and hue and loses chroma, no more than it must.
-TEST(ColourSpace, outOfGamutColoursLoseChromaOnly) {
-    for (double L : {0.3, 0.5, 0.7, 0.9})
-        for (int hue = 0; hue < 360; hue += 15) {
-            const OkLch wanted{L, 0.4, static_cast<double>(hue)};
-            ASSERT_FALSE(InSrgbGamut(LinearOfOkLab(OkLabOf(wanted))));
-            const Color c = ColorOfOkLab(OkLabOf(wanted));
-            const OkLch got = OkLchOf(OkLabOf(c));
-            // Rounding to 8 bits moves a colour by a little; near grey the hue moves more.
-            EXPECT_NEAR(got.L, L, 0.006) << L << " " << hue;
-            // The hue, as a distance on the circle of that chroma.
-            const double dh = std::remainder(got.h - hue, 360.0) * 3.14159265358979 / 180;
-            EXPECT_LT(std::abs(dh) * got.C, 0.006) << L << " " << hue;
-            EXPECT_LT(got.C, 0.4);
-            // A little more chroma would not fit.
-            const OkLch more{L, got.C + 0.01, static_cast<double>(hue)};
-            EXPECT_FALSE(InSrgbGamut(LinearOfOkLab(OkLabOf(more)))) << L << " " << hue;
-        }
+// A colour beyond sRGB is mapped as CSS Color 4 maps it (the colour library culori's
+// toGamut('rgb', 'oklch') gives these, as #RRGGBB): chroma lowered, lightness and hue kept,
+// until the colour cut into the gamut is within a just noticeable difference of it.
+TEST(ColourSpace, outOfGamutColoursAreMappedAsCssDoes) {
+    struct Case {
+        double L;
+        int hue;
+        std::uint32_t html;
+    };
+    const Case cases[] = {
+        {0.3, 0, 0x5E002B}, {0.3, 45, 0x571000}, {0.3, 90, 0x3D2B00}, {0.3, 135, 0x0E3900},
+        {0.3, 180, 0x00392F}, {0.3, 225, 0x00354B}, {0.3, 270, 0x180098}, {0.3, 315, 0x4B0066},
+        {0.5, 0, 0xBB005E}, {0.5, 45, 0xAC3600}, {0.5, 90, 0x7E5E00}, {0.5, 135, 0x307600},
+        {0.5, 180, 0x007766}, {0.5, 225, 0x006F95}, {0.5, 270, 0x3425FF}, {0.5, 315, 0x9900C8},
+        {0.7, 0, 0xFF4698}, {0.7, 45, 0xFF6100}, {0.7, 90, 0xC59800}, {0.7, 135, 0x55BB00},
+        {0.7, 180, 0x00BBA2}, {0.7, 225, 0x00B0E6}, {0.7, 270, 0x7494FF}, {0.7, 315, 0xDA55FF},
+        {0.9, 0, 0xFFC8DC}, {0.9, 45, 0xFFCEB2}, {0.9, 90, 0xFFD71C}, {0.9, 135, 0x81FF00},
+        {0.9, 180, 0x00FFE3}, {0.9, 225, 0x97ECFF}, {0.9, 270, 0xCCDDFF}, {0.9, 315, 0xF8CAFF}
+    };
+    for (const Case& c : cases) {
+        const OkLch wanted{c.L, 0.4, static_cast<double>(c.hue)};
+        ASSERT_FALSE(InSrgbGamut(LinearOfOkLab(OkLabOf(wanted))));
+        const auto got = static_cast<std::uint32_t>(
+            std::stoul(ColorToHtml(ColorOfOkLab(OkLabOf(wanted))), nullptr, 16));
+        for (int shift = 0; shift < 24; shift += 8)
+            EXPECT_LE(std::abs(static_cast<int>((got >> shift) & 0xFF) -
+                               static_cast<int>((c.html >> shift) & 0xFF)),
+                      1)
+                << c.L << " " << c.hue << " " << ColorToHtml(ColorOfOkLab(OkLabOf(wanted)));
+    }
+    // Blue mixed with a little white leaves sRGB: it stays next to blue, not a duller blue.
+    EXPECT_EQ(ColorToHtml(ColorOfOkLab({0.4525622529910659, -0.03242448570616233,
+                                        -0.3112163256718944})),
+              "0002FF");
 }
 
 TEST(ColourSpace, lightnessBeyondBlackOrWhiteIsCut) {

@@ -166,25 +166,65 @@ TEST(GradientSources, rainbowOfAFullTurnGivesDistinctHuesInOrder) {
     double turned = 0;
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const OkLch lch = OkLchOf(OkLabOf(colours[i]));
-        // Fixed lightness and chroma, but for the chroma lowered to fit sRGB.
-        EXPECT_NEAR(lch.L, kRainbowLightness, 0.006) << i;
+        // Fixed lightness and chroma, but for the mapping into sRGB, which moves a colour by
+        // no more than a just noticeable difference (0.02) from one of lower chroma.
+        EXPECT_NEAR(lch.L, kRainbowLightness, 0.022) << i;
         EXPECT_LT(lch.C, kRainbowChroma + 0.006) << i;
         EXPECT_GT(lch.C, 0.05) << i;
-        // 360 degrees over 11 steps: each hue about 32.7 degrees past the one before.
-        const double wanted = 360.0 * static_cast<double>(i) / 11;
-        EXPECT_LT(std::abs(std::remainder(lch.h - wanted, 360.0)), 2.0) << i;
+        // A full turn over 12 letters: each hue 30 degrees past the one before, the last
+        // a step short of the first.
+        const double wanted = 360.0 * static_cast<double>(i) / 12;
+        EXPECT_LT(std::abs(std::remainder(lch.h - wanted, 360.0)), 8.0) << i;
         if (i > 0) {
             const OkLch before = OkLchOf(OkLabOf(colours[i - 1]));
             const double step = std::remainder(lch.h - before.h, 360.0);
-            EXPECT_GT(step, 25.0) << i;
+            EXPECT_GT(step, 20.0) << i;
             turned += step;
         }
     }
-    EXPECT_NEAR(turned, 360, 4); // the last hue is the first one again
+    EXPECT_NEAR(turned, 330, 4);
+    EXPECT_NE(colours.back(), colours.front());
+    // A span under a full turn ends on its last hue.
+    EXPECT_EQ(coloursOf(rainbow(0, 359), 12).back(), RainbowColour(3590));
+    EXPECT_EQ(coloursOf(rainbow(30, 360), 4),
+              (std::vector<Color>{RainbowColour(300), RainbowColour(1200), RainbowColour(2100),
+                                  RainbowColour(3000)}));
     // The span is taken from the start hue, and round past 360.
     EXPECT_EQ(coloursOf(rainbow(350, 20), 3)[1], RainbowColour(0));
     // Out of range from a caller: brought to 0..360.
     EXPECT_EQ(coloursOf(rainbow(-5, 400), 2), coloursOf(rainbow(0, 360), 2));
+}
+
+// OKLab mixes are mapped into sRGB as CSS Color 4 maps them, each letter at its own place:
+// the colours the colour library culori gives (toGamut('rgb', 'oklch') of the mix), within 2
+// units per channel, where the letters next to a stop at a corner of sRGB stay vivid.
+TEST(GradientSources, okLabMixesMatchTheCssGamutMapping) {
+    const std::vector<Color> four(kDefaultGradientStops.begin(), kDefaultGradientStops.end());
+    struct Case {
+        const char* name;
+        std::vector<Color> stops;
+        std::uint64_t letters;
+        std::size_t index; // from 0
+        const char* wanted;
+    } const cases[] = {
+        {"four stops, letter 80 of 301", four, 301, 79, "FFD801"},
+        {"four stops, letter 81 of 301", four, 301, 80, "FFDA01"},
+        {"red green blue, before green", {kRed, kGreen, kBlue}, 1000, 499, "05FF00"},
+        {"red green blue, after green", {kRed, kGreen, kBlue}, 1000, 500, "00FF04"},
+        {"blue to white, second letter", {kBlue, kWhite}, 1000, 1, "0002FF"},
+        {"blue to white, third letter", {kBlue, kWhite}, 1000, 2, "0003FF"},
+        {"blue to white, fourth letter", {kBlue, kWhite}, 1000, 3, "0005FF"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Color> row = coloursOf(multicolour(c.stops, GradientBlend::OkLab), c.letters);
+        const auto got = static_cast<std::uint32_t>(std::stoul(ColorToHtml(row[c.index]), nullptr, 16));
+        const auto wanted = static_cast<std::uint32_t>(std::stoul(c.wanted, nullptr, 16));
+        for (int shift = 0; shift < 24; shift += 8)
+            EXPECT_LE(std::abs(static_cast<int>((got >> shift) & 0xFF) -
+                               static_cast<int>((wanted >> shift) & 0xFF)),
+                      2)
+                << c.name << ": " << ColorToHtml(row[c.index]);
+    }
 }
 
 // RGB mixing goes through a muddy brown between red and green; OKLab keeps the lightness

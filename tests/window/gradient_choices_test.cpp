@@ -121,9 +121,9 @@ private slots:
         QTest::newRow("two colours, OKLab") << 0 << 1 << red << zk::Color(-1);
         QTest::newRow("several colours, RGB") << 1 << 0 << red << blue;
         QTest::newRow("several colours, OKLab") << 1 << 1 << red << blue;
-        QTest::newRow("rainbow") << 2 << 0 << zk::RainbowColour(0) << zk::RainbowColour(3600);
+        QTest::newRow("rainbow") << 2 << 0 << zk::RainbowColour(0) << zk::RainbowColour(3588);
         QTest::newRow("rainbow, OKLab")
-            << 2 << 1 << zk::RainbowColour(0) << zk::RainbowColour(3600);
+            << 2 << 1 << zk::RainbowColour(0) << zk::RainbowColour(3588);
     }
     void eachTypeAndBlendChangesTheOptionsAndTheSwatch() {
         QFETCH(int, type);
