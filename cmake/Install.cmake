@@ -1,13 +1,15 @@
-# Install rules. The program and its Data tree go together into one folder, since the
-# program finds its Data tree beside its executable; bin/ gets links to the executables;
+# Install rules. The program and its delivered Data tree go together into one folder, with
+# the marker that tells the program it is installed; bin/ gets links to the executables;
 # the desktop gets the icons, the menu entry and the software-centre metadata; man gets the
 # manual pages in English and French, bash the completion of zelkohtml-gen, and the doc
-# folder the copyright. The Debian package (cmake/Package.cmake) is made of the same rules.
+# folder the copyright and the changelog. The Debian package (cmake/Package.cmake) is made of
+# the same rules.
 #
 #   cmake --install build --prefix /usr/local
 #
-# A user who cannot write to that folder gets a Data tree of their own under
-# $XDG_DATA_HOME/zelkohtml/ (~/.local/share/zelkohtml/), started from the delivered one.
+# An installed copy never writes into its folder, whoever runs it (root too): each user gets
+# a Data tree of their own under $XDG_DATA_HOME/zelkohtml/ (~/.local/share/zelkohtml/), and
+# the help page and the name days are read from the install folder.
 include(GNUInstallDirs)
 
 set(ZK_INSTALL_APPDIR "lib/zelkohtml" CACHE STRING
@@ -22,6 +24,27 @@ endforeach()
 
 if(_zk_programs)
     install(TARGETS ${_zk_programs} RUNTIME DESTINATION ${ZK_INSTALL_APPDIR})
+    # A stripped install (the package's) loses the sections nothing reads at run time too,
+    # as Debian's own packaging strips them: the compilers' names and the old notes.
+    set(_zk_installed_dir "${ZK_INSTALL_APPDIR}")
+    if(NOT IS_ABSOLUTE "${_zk_installed_dir}")
+        set(_zk_installed_dir "\${CMAKE_INSTALL_PREFIX}/${_zk_installed_dir}")
+    endif()
+    foreach(_zk_program ${_zk_programs})
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                                        --remove-section=.note
+                                        \"\$ENV{DESTDIR}${_zk_installed_dir}/${_zk_program}\"
+                                RESULT_VARIABLE _status)
+                if(NOT _status EQUAL 0)
+                    message(FATAL_ERROR \"strip failed on ${_zk_program}\")
+                endif()
+            endif()
+        ")
+    endforeach()
+    # What tells the program it runs from an install rather than where it was built.
+    install(FILES ${CMAKE_SOURCE_DIR}/data/installed DESTINATION ${ZK_INSTALL_APPDIR})
 
     # Only the delivered files: name days and help page.
     install(FILES ${CMAKE_SOURCE_DIR}/data/Data/Bin/fetes.txt
@@ -116,4 +139,24 @@ endif()
 if(_zk_programs)
     install(FILES ${CMAKE_SOURCE_DIR}/data/debian/copyright
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zelkohtml)
+    # What lintian is told about the package where its checks cannot see the truth.
+    install(FILES ${CMAKE_SOURCE_DIR}/data/debian/lintian-overrides
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zelkohtml)
+    # The changelog, in Debian's format, gzipped as Debian wants it: changelog.gz, the name a
+    # package whose version has no Debian revision (a native one) gives it.
+    set(_zk_docdir "${CMAKE_INSTALL_DATADIR}/doc/zelkohtml")
+    if(NOT IS_ABSOLUTE "${_zk_docdir}")
+        set(_zk_docdir "\${CMAKE_INSTALL_PREFIX}/${_zk_docdir}")
+    endif()
+    install(CODE "
+        set(_dir \"\$ENV{DESTDIR}${_zk_docdir}\")
+        message(STATUS \"Installing: \${_dir}/changelog.gz\")
+        file(MAKE_DIRECTORY \"\${_dir}\")
+        execute_process(COMMAND gzip -9nc \"${CMAKE_SOURCE_DIR}/data/debian/changelog\"
+                        OUTPUT_FILE \"\${_dir}/changelog.gz\" RESULT_VARIABLE _status)
+        if(NOT _status EQUAL 0)
+            message(FATAL_ERROR \"gzip failed on the changelog\")
+        endif()
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${_dir}/changelog.gz\")
+    ")
 endif()

@@ -20,7 +20,7 @@ ZK_PACKAGING_PACKAGES=(dpkg-dev file)
 # the capture tests, the checkers of the menu entry, the software centre metadata, the
 # manual pages and the shell completion, the runtimes of the checkers written by others that
 # the tests run on the program's output (Java for the Nu Html Checker, Node.js for the
-# others; see zk_install_checkers), and the packaging tools.
+# others; see zk_install_checkers), the packaging tools and the package's checker (lintian).
 ZK_TEST_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth dbus-x11 libxcb1-dev openbox trayer
@@ -28,7 +28,7 @@ ZK_TEST_PACKAGES=(
     chromium
     desktop-file-utils appstream man-db groff-base bash-completion
     default-jre-headless nodejs npm
-    "${ZK_PACKAGING_PACKAGES[@]}"
+    "${ZK_PACKAGING_PACKAGES[@]}" lintian
 )
 
 # What the fuzz targets need besides (tools/run-fuzzers.sh, run by CI): clang and its

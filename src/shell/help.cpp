@@ -7,7 +7,7 @@
 #include "shell.h"
 
 QString TForm1::HelpPagePath() const {
-    return zk::platform::dataPath(AppFolder, zk::data::kHelpPage);
+    return zk::platform::deliveredDataPath(AppFolder, DeliveredFolder, zk::data::kHelpPage);
 }
 
 void TForm1::LaunchDocument(const QString& path, const QString& program) {

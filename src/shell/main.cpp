@@ -118,12 +118,13 @@ int main(int argc, char** argv) {
     if (!guard.isPrimary())
         return 0;
 
-    // The executable's folder, or the user's own copy of the Data tree when an installed
-    // program's folder cannot be written to.
+    // The executable's folder, or the user's own Data tree when the program is installed:
+    // an installed copy never writes into its install folder.
     const zk::AppFolderChoice folder = zk::prepareAppFolder(
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     const QStringList args = app.arguments().mid(1);
-    TForm1 form(QFile::decodeName(folder.folder.c_str()), args);
+    TForm1 form(QFile::decodeName(folder.folder.c_str()), args,
+                QFile::decodeName(folder.deliveredFolder.c_str()));
     // A start so slow that a later copy took the key over gives way to that copy.
     if (!guard.holdsKey())
         return 0;

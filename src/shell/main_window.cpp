@@ -58,11 +58,15 @@ QToolButton* place(QToolButton* b, int x, int y) {
 
 } // namespace
 
-TForm1::TForm1(const QString& appFolder, const QStringList& args, QWidget* parent)
+TForm1::TForm1(const QString& appFolder, const QStringList& args, const QString& deliveredFolder,
+               QWidget* parent)
     : QWidget(parent) {
     AppFolder = appFolder.isEmpty() ? QCoreApplication::applicationDirPath() : appFolder;
     if (!AppFolder.endsWith(QLatin1Char('/')))
         AppFolder += QLatin1Char('/');
+    DeliveredFolder = deliveredFolder.isEmpty() ? AppFolder : deliveredFolder;
+    if (!DeliveredFolder.endsWith(QLatin1Char('/')))
+        DeliveredFolder += QLatin1Char('/');
 
     Commands = new zk::platform::CommandBuilder(
         LastCommand, [](const QString& name) { return zk::platform::toolbarIcon(name); }, this);
@@ -117,7 +121,7 @@ void TForm1::BuildWindow() {
     imagePanel_ = new zk::ui::ImageListPanel(*this, settings, this, AppFolder);
     styleCommands_ = new zk::ui::StyleCommands(*this, settings, this);
 
-    clock_ = new zk::ui::StatusBarClock(AppFolder, this);
+    clock_ = new zk::ui::StatusBarClock(AppFolder, this, DeliveredFolder);
     clock_->StatBar->setGeometry(0, 396, kClientWidth, 19);
 
     // Every change of the text and every command (style, effect, insertion, undo, preset,

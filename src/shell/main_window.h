@@ -56,12 +56,15 @@ class TForm1 final : public QWidget, public zk::platform::WindowHost {
 public:
     // appFolder: the folder holding the Data tree, with or without a trailing "/"; empty
     // means the executable's folder. args: the command line after the program name.
+    // deliveredFolder: the folder of the program's own Data tree (the help page, the name-day
+    // file), when the Data tree is the user's own copy elsewhere; empty means appFolder.
     explicit TForm1(const QString& appFolder = {}, const QStringList& args = {},
-                    QWidget* parent = nullptr);
+                    const QString& deliveredFolder = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // ---- State kept for the whole run ----
-    QString AppFolder; // always ends with "/"
+    QString AppFolder;       // always ends with "/"
+    QString DeliveredFolder; // the same, or the install folder of the delivered files
     zk::AppSettings settings;
     zk::NewOptions options;     // the options kept beside the settings file
     std::uint8_t OpenPanel = 0; // 3, 7, 8 or 9: the overlay panel that is open; 0 none

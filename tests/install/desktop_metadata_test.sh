@@ -27,6 +27,10 @@ for size in 32x32/apps/$icon.png scalable/apps/$icon.svg; do
 done
 grep -q "<icon type=\"stock\">$icon</icon>" "$metainfo" || fail "the metadata names another icon"
 [ "$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")" = zelkohtml ] || fail "Exec is not zelkohtml"
+# Text files to format, not web pages: installing registers the program for what it says
+# here (in /etc/mailcap among others).
+[ "$(sed -n 's/^MimeType=//p' "$desktop")" = "text/plain;" ] ||
+    fail "the menu entry declares $(grep '^MimeType=' "$desktop")"
 test -x "$1$2/bin/zelkohtml" || fail "no $2/bin/zelkohtml"
 
 # French and English texts where a software centre shows them.

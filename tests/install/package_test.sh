@@ -31,13 +31,16 @@ expected="lrwxrwxrwx root/root ./usr/bin/zelkohtml -> ../lib/zelkohtml/zelkohtml
 lrwxrwxrwx root/root ./usr/bin/zelkohtml-gen -> ../lib/zelkohtml/zelkohtml-gen
 -rw-r--r-- root/root ./usr/lib/zelkohtml/Data/Aide/ZelkoHTMLDOC.htm
 -rw-r--r-- root/root ./usr/lib/zelkohtml/Data/Bin/fetes.txt
+-rw-r--r-- root/root ./usr/lib/zelkohtml/installed
 -rwxr-xr-x root/root ./usr/lib/zelkohtml/zelkohtml
 -rwxr-xr-x root/root ./usr/lib/zelkohtml/zelkohtml-gen
 -rw-r--r-- root/root ./usr/share/applications/zelkohtml.desktop
 -rw-r--r-- root/root ./usr/share/bash-completion/completions/zelkohtml-gen
+-rw-r--r-- root/root ./usr/share/doc/zelkohtml/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/zelkohtml/copyright
 -rw-r--r-- root/root ./usr/share/icons/hicolor/32x32/apps/zelkohtml.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/zelkohtml.svg
+-rw-r--r-- root/root ./usr/share/lintian/overrides/zelkohtml
 -rw-r--r-- root/root ./usr/share/man/fr/man1/zelkohtml-gen.1.gz
 -rw-r--r-- root/root ./usr/share/man/fr/man1/zelkohtml.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/zelkohtml-gen.1.gz
@@ -125,6 +128,13 @@ metainfo=$(dpkg-deb --fsys-tarfile "$deb" |
 grep -q '<project_license>MIT</project_license>' <<<"$metainfo" || fail "metadata: another licence"
 release=$(grep -o '<release version="[^"]*"' <<<"$metainfo" | head -n1 | cut -d'"' -f2)
 [ "$release" = "$version" ] || fail "the metadata's newest release is $release, not $version"
+
+# --- The changelog: Debian's format, its newest entry this version. -------------------------
+changelog=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/zelkohtml/changelog.gz |
+    gzip -dc)
+[ "$changelog" = "$(cat "$source_dir/data/debian/changelog")" ] || fail "another changelog"
+newest=$(dpkg-parsechangelog -l "$source_dir/data/debian/changelog" -S Version)
+[ "$newest" = "$version" ] || fail "the changelog's newest entry is $newest, not $version"
 
 if ((failures)); then
     exit 1

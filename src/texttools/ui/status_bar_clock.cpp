@@ -30,8 +30,10 @@ QLabel* makePanel(QStatusBar* bar, const QString& name) {
 
 } // namespace
 
-StatusBarClock::StatusBarClock(const QString& appFolder, QWidget* parent)
-    : QObject(parent), appFolder_(appFolder) {
+StatusBarClock::StatusBarClock(const QString& appFolder, QWidget* parent,
+                               const QString& deliveredFolder)
+    : QObject(parent), appFolder_(appFolder),
+      deliveredFolder_(deliveredFolder.isEmpty() ? appFolder : deliveredFolder) {
     StatBar = new QStatusBar(parent);
     StatBar->setObjectName(QStringLiteral("StatBar"));
     StatBar->setSizeGripEnabled(false);
@@ -61,7 +63,8 @@ StatusBarClock::~StatusBarClock() = default;
 void StatusBarClock::Timer1Timer() {
     if (!clock_)
         clock_ = std::make_unique<zk::StatusClock>(
-            QFile::encodeName(zk::platform::dataPath(appFolder_, zk::data::kNameDayFile))
+            QFile::encodeName(zk::platform::deliveredDataPath(appFolder_, deliveredFolder_,
+                                                              zk::data::kNameDayFile))
                 .toStdString());
     const QDateTime now = QDateTime::currentDateTime();
     const QDate date = now.date();

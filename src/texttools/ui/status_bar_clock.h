@@ -23,9 +23,11 @@ class StatusBarClock final : public QObject {
     Q_OBJECT
 
 public:
-    // appFolder: the folder of the Data tree, ending with "/". The status bar is made in
-    // parent, which places it; the one-second timer runs at once.
-    StatusBarClock(const QString& appFolder, QWidget* parent);
+    // appFolder: the folder of the Data tree, ending with "/"; deliveredFolder: the folder of
+    // the program's own Data tree, where the name-day file is read unless the user has a copy
+    // of their own (empty: appFolder). The status bar is made in parent, which places it; the
+    // one-second timer runs at once.
+    StatusBarClock(const QString& appFolder, QWidget* parent, const QString& deliveredFolder = {});
     ~StatusBarClock() override;
 
     QStatusBar* StatBar = nullptr;
@@ -55,6 +57,7 @@ private:
     void ShowClockText();
 
     QString appFolder_;
+    QString deliveredFolder_;
     QString clockText_;
     std::unique_ptr<zk::StatusClock> clock_; // made at the first tick
 };
