@@ -23,6 +23,10 @@ constexpr std::uint8_t kMarquee = 8;
 constexpr std::uint8_t kText = 0xFF;
 constexpr std::uint8_t kBody = 0xFE;
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
+// The most elements open inside one another in a body this reading follows: the engine's
+// parser stops nesting at 512 open elements, <html> and <body> among them, and the
+// comparison of two bodies recurses once per level, so it stays well inside any stack.
+constexpr std::size_t kDeepest = 500;
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -128,6 +132,7 @@ struct LiveBody::Tree {
         nodes[0].name = kBody;
         nodes[0].end = std::uint32_t(source.size());
         std::uint32_t open = 0;
+        std::size_t depth = 0; // elements open
         bool insideLink = false;
         const std::string_view s(source);
         const std::size_t n = s.size();
@@ -162,6 +167,7 @@ struct LiveBody::Tree {
                     insideLink = false;
                 const std::uint32_t closed = open;
                 open = nodes[closed].parent;
+                --depth;
                 nodes[open].shape = mix(nodes[open].shape, nodes[closed].shape);
                 i = j + 1;
                 continue;
@@ -184,6 +190,11 @@ struct LiveBody::Tree {
                 element.end = element.tagEnd;
                 add(open, element);
             } else {
+                // Past the engine's own nesting limit the parser hangs the elements beside
+                // each other instead of inside: such a body is not followed, and the
+                // comparison of two bodies never goes deeper than this.
+                if (++depth > kDeepest)
+                    return false;
                 element.parent = open;
                 nodes.push_back(element);
                 open = std::uint32_t(nodes.size() - 1);

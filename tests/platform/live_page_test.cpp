@@ -125,6 +125,16 @@ private slots:
         QTest::newRow("many children of another shape")
             << QStringLiteral("<sup>a</sup>").repeated(30)
             << QStringLiteral("<sub>b</sub>").repeated(31) << true;
+        // Elements in elements up to the engine's nesting limit are followed; past it the
+        // engine lays them side by side.
+        const auto nested = [](int levels, const QString& text) {
+            return QStringLiteral("<b>").repeated(levels) + text +
+                   QStringLiteral("</b>").repeated(levels);
+        };
+        QTest::newRow("nested to the limit")
+            << nested(500, QStringLiteral("x")) << nested(500, QStringLiteral("xy")) << true;
+        QTest::newRow("nested past the limit")
+            << nested(500, QStringLiteral("x")) << nested(501, QStringLiteral("xy")) << false;
         QTest::newRow("a script") << "a"
                                   << "<script>x</script>b" << false;
         QTest::newRow("a comment") << "a"
@@ -156,6 +166,25 @@ private slots:
         QCOMPARE(live_->loads(), 1);
         QCOMPARE(live_->patches(), followed ? 1 : 0);
         QCOMPARE(bodyHtml(view_), loadedBody(after));
+    }
+
+    // A text as deep as a pasted 210 KB one is not followed: it is never compared level by
+    // level, however deep.
+    void deepNestingIsNotFollowed() {
+        const auto nested = [](int levels, const char* text) {
+            std::string html;
+            for (int i = 0; i < levels; ++i)
+                html += "<b>";
+            html += text;
+            for (int i = 0; i < levels; ++i)
+                html += "</b>";
+            return html;
+        };
+        for (const int levels : {30000, 200000}) {
+            const LiveBody before(nested(levels, "x"));
+            QVERIFY(!before.followed());
+            QVERIFY(!bodyPatch(before, LiveBody(nested(levels, "xy"))));
+        }
     }
 
     // A letter whose colour changes is set in place and only the letter added is parsed; the

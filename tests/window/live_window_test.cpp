@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QWebEngineView>
 
+#include "clipboard.h"
 #include "live_page.h"
 #include "live_preview.h"
 #include "preferences_panel.h"
@@ -298,6 +299,48 @@ private slots:
             {1234, "1 234"}, {64000, "64 000"}, {1234567, "1 234 567"}};
         for (const auto& [n, text] : cases)
             QCOMPARE(zk::ui::StatusBarClock::GroupedNumber(n), QString::fromUtf8(text));
+    }
+
+    // A text whose tags nest 30,000 deep, pasted with the gradient on and then recoloured by
+    // a preset of the gradient, is shown and the program goes on: the comparison with the
+    // page never follows it level by level.
+    void deeplyNestedPasteIsShown() {
+        openReady();
+        form->styleCommands()->BoutDegrade->click();
+        QCOMPARE(int(form->settings.fmt.GradientOn), 1);
+        const QString deep = QStringLiteral("<b>").repeated(30000) + QStringLiteral("x") +
+                             QStringLiteral("</b>").repeated(30000);
+        zk::platform::setClipboardText(deep);
+        QTest::keyClick(form->Memo1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form->Memo1->toPlainText(), deep);
+        // The start tag of the letter's colour, in the code and in the page.
+        const auto inCode = [this] {
+            const QString code = QString::fromStdString(form->codeOutput()->Generate().value_or(""));
+            const qsizetype x = code.indexOf(QLatin1Char('x'));
+            return x < 0 ? QString() : code.mid(code.lastIndexOf(QLatin1Char('<'), x), x - code.lastIndexOf(QLatin1Char('<'), x) + 1);
+        };
+        const auto inPage = [this] {
+            return evaluate(pane(), QStringLiteral(
+                "(function () { const h = document.body.innerHTML; const x = h.indexOf('x');"
+                " return x < 0 ? '' : h.slice(h.lastIndexOf('<', x), x + 1); })()"));
+        };
+        live()->updateNow();
+        const QString before = inCode();
+        QVERIFY(before.startsWith(QStringLiteral("<font color=")));
+        QTRY_COMPARE_WITH_TIMEOUT(inPage(), before, 60000);
+
+        QTest::mouseClick(form->BoutPreferences, Qt::LeftButton);
+        auto* preset = form->findChild<QToolButton*>(QStringLiteral("Z3"));
+        QVERIFY(preset);
+        preset->click();
+        QCOMPARE(int(form->settings.fmt.GradientPresetIndex), 3);
+        QTest::mouseClick(form->preferences()->BoutOKConf0, Qt::LeftButton);
+        QCOMPARE(form->OpenPanel, std::uint8_t(0));
+        live()->updateNow();
+        const QString after = inCode();
+        QVERIFY(after != before);
+        QTRY_COMPARE_WITH_TIMEOUT(inPage(), after, 60000);
+        QCOMPARE(form->Memo1->toPlainText(), deep);
     }
 
     // The status bar's three panels share its width: the address and the code size whole,
