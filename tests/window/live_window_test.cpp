@@ -315,14 +315,19 @@ private slots:
         QCOMPARE(form->Memo1->toPlainText(), deep);
         // The start tag of the letter's colour, in the code and in the page.
         const auto inCode = [this] {
-            const QString code = QString::fromStdString(form->codeOutput()->Generate().value_or(""));
+            const QString code =
+                QString::fromStdString(form->codeOutput()->Generate().value_or(""));
             const qsizetype x = code.indexOf(QLatin1Char('x'));
-            return x < 0 ? QString() : code.mid(code.lastIndexOf(QLatin1Char('<'), x), x - code.lastIndexOf(QLatin1Char('<'), x) + 1);
+            const qsizetype tag = code.lastIndexOf(QLatin1Char('<'), x);
+            return x < 0 ? QString() : code.mid(tag, x - tag + 1);
         };
         const auto inPage = [this] {
-            return evaluate(pane(), QStringLiteral(
-                "(function () { const h = document.body.innerHTML; const x = h.indexOf('x');"
-                " return x < 0 ? '' : h.slice(h.lastIndexOf('<', x), x + 1); })()"));
+            return evaluate(pane(), QStringLiteral("(function () {"
+                                                   " const h = document.body.innerHTML;"
+                                                   " const x = h.indexOf('x');"
+                                                   " return x < 0 ? ''"
+                                                   " : h.slice(h.lastIndexOf('<', x), x + 1);"
+                                                   " })()"));
         };
         live()->updateNow();
         const QString before = inCode();
