@@ -526,7 +526,11 @@ int runCli(const std::vector<std::string>& args, std::string_view stdinBytes, st
 }
 
 std::string cliVersion() {
-    return std::string(kProgram) +
+    return versionText(kProgram);
+}
+
+std::string versionText(std::string_view program) {
+    return std::string(program) +
            " (ZelkoHTML) " ZK_VERSION "\n"
            "Copyright (C) 2001-2026 Quorvane and the ZelkoHTML contributors.\n"
            "Free software under the MIT licence: use, copy, change and share it freely.\n"
@@ -618,6 +622,38 @@ std::string cliUsage() {
     appendWrapped(u, "0 to 65535", words);
     appendWrapped(u, "signed 32-bit (colours are 0x00BBGGRR written in decimal)", longs);
     return u;
+}
+
+std::string windowProgramUsage() {
+    return "Usage: zelkohtml [FILE]\n"
+           "       zelkohtml --help | --version\n"
+           "\n"
+           "Opens the ZelkoHTML window, which turns a short text into an HTML fragment (the\n"
+           "window speaks French; F1 opens its help). FILE, when given, is opened at start:\n"
+           "a text file goes into the editor, a web page or a picture is shown in the preview.\n"
+           "A copy already running is brought to the front instead.\n"
+           "\n"
+           "The settings are saved when the window closes, and also when the program is asked\n"
+           "to end by the signals TERM and HUP or by the session manager.\n"
+           "\n"
+           "  -h, --help         show this help and exit\n"
+           "  --version          show the version and licence and exit\n"
+           "\n"
+           "zelkohtml-gen prints the code for a text without opening a window.\n";
+}
+
+std::optional<int> windowProgramInfo(const std::vector<std::string>& args, std::string& out) {
+    if (args.empty())
+        return std::nullopt;
+    if (args.front() == "--help" || args.front() == "-h") {
+        out = windowProgramUsage();
+        return kExitOk;
+    }
+    if (args.front() == "--version") {
+        out = versionText("zelkohtml");
+        return kExitOk;
+    }
+    return std::nullopt;
 }
 
 } // namespace zk

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +32,14 @@ int runCli(const std::vector<std::string>& args, std::string_view stdinBytes, st
 std::string cliUsage();
 // The first line is "zelkohtml-gen (ZelkoHTML) VERSION", the version of the build.
 std::string cliVersion();
+// The same text for another program of the suite: "PROGRAM (ZelkoHTML) VERSION", then the
+// copyright and the licence.
+std::string versionText(std::string_view program);
+
+// The window program's own options, read before anything needs a display: --help (-h) and
+// --version print their text in out and give the exit status; any other command line gives
+// nothing and the window starts (its first argument naming a document to open).
+std::optional<int> windowProgramInfo(const std::vector<std::string>& args, std::string& out);
+std::string windowProgramUsage();
 
 } // namespace zk

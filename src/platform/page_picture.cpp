@@ -132,23 +132,35 @@ QImage croppedToContent(const QImage& picture) {
     return image.copy(left, top, right - left + 1, bottom - top + 1);
 }
 
-PagePicture::PagePicture(QObject* parent) : QObject(parent) {
+PagePicture::PagePicture(QWidget* window, QObject* parent) : QObject(parent), window_(window) {
     poll_.setInterval(kLookMs);
     connect(&poll_, &QTimer::timeout, this, &PagePicture::look);
 }
 
 PagePicture::~PagePicture() {
-    delete view_; // a window of its own, not a child
+    delete view_; // a child of the window, which may outlive this
+}
+
+void PagePicture::resizeView(int width, int height) {
+    view_->resize(width, height);
+    // Above and left of the window's corner: drawn by the engine, shown nowhere.
+    view_->move(-width - 1, -height - 1);
+    view_->lower();
 }
 
 bool PagePicture::draw(const QString& path, int width, qreal scale) {
-    if (busy())
+    if (busy() || !window_)
         return false;
     if (!view_) {
-        view_ = createHtmlView(nullptr);
-        view_->setAttribute(Qt::WA_DontShowOnScreen);
+        view_ = createHtmlView(window_);
+        view_->setObjectName(QStringLiteral("PictureView"));
         view_->page()->setAudioMuted(true);
+        view_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Disabled, neither it nor the engine's widget inside it takes the keyboard.
+        view_->setEnabled(false);
+        view_->setFocusPolicy(Qt::NoFocus);
         connect(view_, &QWebEngineView::loadFinished, this, &PagePicture::loaded);
+        resizeView(1, 1);
         view_->show();
     }
     // The view's own pixel ratio is the screen's: the page is zoomed for the rest.
@@ -158,7 +170,7 @@ bool PagePicture::draw(const QString& path, int width, qreal scale) {
     asking_ = false;
     stage_ = Stage::Loading;
     view_->setZoomFactor(zoom_);
-    view_->resize(qCeil(width * zoom_), qCeil(200 * zoom_));
+    resizeView(qCeil(width * zoom_), qCeil(200 * zoom_));
     view_->page()->setBackgroundColor(Qt::white);
     showFile(view_, path);
     return true;
@@ -193,7 +205,7 @@ void PagePicture::sized(const QVariant& answer) {
     const int height = std::clamp(room.at(1).toInt() + 1, 16, kMaxHeight);
     ownBackground_ = room.at(2).toBool();
     pageSize_ = QSize(width, height);
-    view_->resize(qCeil(width * zoom_), qCeil(height * zoom_));
+    resizeView(qCeil(width * zoom_), qCeil(height * zoom_));
     stage_ = Stage::Resizing;
     looks_ = 0;
     previous_ = QImage();

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 class QWebEngineView;
+class QWidget;
 
 namespace zk::platform {
 
@@ -25,12 +26,15 @@ QByteArray pngOf(const QImage& picture);
 QImage croppedToContent(const QImage& picture);
 
 // Draws page files in a browser view of its own that is never on screen, its page's scripts
-// off and its sounds muted, as the program's other views show pages.
+// off and its sounds muted, as the program's other views show pages. The view lives inside
+// window, out of its sight: never a window of its own, which a window manager would frame
+// and give the keyboard, and which would keep the program running once window is closed.
+// It takes no focus, no mouse and no part in the keyboard's round of window's controls.
 class PagePicture final : public QObject {
     Q_OBJECT
 
 public:
-    explicit PagePicture(QObject* parent = nullptr);
+    PagePicture(QWidget* window, QObject* parent = nullptr);
     ~PagePicture() override;
 
     // Starts drawing the page file at path laid out width pixels wide (more when its content
@@ -57,6 +61,10 @@ private:
     void look();
     void finish(const QImage& picture);
 
+    // Sizes the view and keeps it wholly outside the window's area.
+    void resizeView(int width, int height);
+
+    QPointer<QWidget> window_;
     QPointer<QWebEngineView> view_;
     QTimer poll_;
     Stage stage_ = Stage::Idle;

@@ -1,18 +1,25 @@
 // Program entry: one copy per user, the main window, shown unless started at log-on.
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPlainTextEdit>
+#include <QSessionManager>
 #include <QTimer>
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app_folder.h"
+#include "cli.h"
 #include "code_output.h"
 #include "dialogs.h"
+#include "end_signals.h"
 #include "html_view.h"
 #include "main_window.h"
 #include "single_instance.h"
@@ -25,9 +32,12 @@ namespace {
 //   ZELKOHTML_TRACE=1                   prints "zelkohtml: shown MS" at the window's first
 //                                       paint, "zelkohtml: raised" when a second copy
 //                                       raised it, "zelkohtml: preview MS" when the preview
-//                                       page has loaded (MS: milliseconds since the epoch)
+//                                       page has loaded (MS: milliseconds since the epoch),
+//                                       "zelkohtml: moved X Y" when the window has moved
 //   ZELKOHTML_TEST_PREVIEW=TEXT         once shown, types TEXT in the editor and presses F12
 //   ZELKOHTML_TEST_KEY=KEY              once shown, presses KEY ("F1"...) in the editor
+//   ZELKOHTML_TEST_PICTURE=TEXT         once shown, puts TEXT in the editor and copies the
+//                                       preview as an image; "zelkohtml: pictured" follows
 
 class AutoDialogs final : public zk::platform::Dialogs {
 public:
@@ -55,6 +65,7 @@ void trace(const char* what, bool withTime = true) {
     std::fflush(stderr);
 }
 
+// The hooks run at the window's first paint, and the trace of its moves.
 class FirstPaint final : public QObject {
 public:
     explicit FirstPaint(TForm1* form) : QObject(form), form_(form) {
@@ -63,14 +74,21 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == form_ && event->type() == QEvent::Paint) {
-            form_->removeEventFilter(this);
+        if (watched != form_)
+            return false;
+        if (event->type() == QEvent::Move && qEnvironmentVariableIsSet("ZELKOHTML_TRACE"))
+            trace(
+                QStringLiteral("moved %1 %2").arg(form_->x()).arg(form_->y()).toUtf8().constData(),
+                false);
+        if (event->type() == QEvent::Paint && !std::exchange(painted_, true)) {
             if (qEnvironmentVariableIsSet("ZELKOHTML_TRACE"))
                 trace("shown");
             if (qEnvironmentVariableIsSet("ZELKOHTML_TEST_PREVIEW"))
                 QTimer::singleShot(0, form_, [form = form_] { pressPreview(form); });
             if (qEnvironmentVariableIsSet("ZELKOHTML_TEST_KEY"))
                 QTimer::singleShot(0, form_, [form = form_] { pressKey(form); });
+            if (qEnvironmentVariableIsSet("ZELKOHTML_TEST_PICTURE"))
+                QTimer::singleShot(0, form_, [form = form_] { copyPicture(form); });
         }
         return false;
     }
@@ -83,6 +101,15 @@ private:
         form->Memo1->setFocus();
         QKeyEvent press(QEvent::KeyPress, key[0].key(), key[0].keyboardModifiers());
         QCoreApplication::sendEvent(form->Memo1, &press);
+    }
+
+    static void copyPicture(TForm1* form) {
+        form->Memo1->setPlainText(qEnvironmentVariable("ZELKOHTML_TEST_PICTURE"));
+        QObject::connect(form->codeOutput(), &zk::ui::CodeOutput::pictureDone, form, [](bool ok) {
+            if (qEnvironmentVariableIsSet("ZELKOHTML_TRACE"))
+                trace(ok ? "pictured" : "not pictured", false);
+        });
+        form->codeOutput()->CopiercommeImage1->trigger();
     }
 
     static void pressPreview(TForm1* form) {
@@ -98,11 +125,20 @@ private:
     }
 
     TForm1* form_ = nullptr;
+    bool painted_ = false;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version are answered before anything needs a display.
+    std::string info;
+    if (const auto status =
+            zk::windowProgramInfo(std::vector<std::string>(argv + 1, argv + argc), info)) {
+        std::fputs(info.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? *status : zk::kExitFailure;
+    }
+
     zk::platform::configureWebEngineForRoot();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zelkohtml"));
@@ -137,6 +173,16 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("ZELKOHTML_TRACE"))
         QObject::connect(&form, &TForm1::raisedByOtherCopy, [] { trace("raised", false); });
     new FirstPaint(&form);
+
+    // Ended by the system rather than by the user: the settings are saved as a close saves
+    // them. The session manager's request to save its state ends nothing.
+    zk::platform::EndSignals endSignals;
+    QObject::connect(&endSignals, &zk::platform::EndSignals::endRequested, &form,
+                     &TForm1::EndSession);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [&form](QSessionManager&) { form.EndSession(); });
+    QObject::connect(&app, &QGuiApplication::saveStateRequest, &form,
+                     [&form](QSessionManager&) { form.WriteSettingsFiles(); });
 
     form.ShowAtStart();
     return app.exec();

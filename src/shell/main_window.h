@@ -160,7 +160,14 @@ public:
     // Asks the program to end once its event loop runs (emits endRequested).
     void RequestEnd();
     void QuitterTrayClick();
+    // Asked to end from outside the window (the signals TERM and HUP, the session manager's
+    // request to save before the session ends): saves as a close does, then the program ends.
+    void EndSession();
     void SaveSettings();
+    // The settings and options files written as the close writes them, and nothing else
+    // (the session manager's request to save the state, which ends nothing). False when a
+    // file was written in part: the rest of a save is then not done.
+    bool WriteSettingsFiles();
     QString SettingsPath() const;
     QString OptionsPath() const;
     // A file that was there but could not be read whole (a bad line, too large) is kept as

@@ -149,6 +149,13 @@ void TForm1::QuitterTrayClick() {
     close(); // saves a second time, with the same content
 }
 
+void TForm1::EndSession() {
+    if (EndRequested)
+        return; // already ending: saved once is enough
+    RequestEnd();
+    close(); // saves the settings, hidden behind the tray icon or not
+}
+
 namespace {
 
 // The message of a failed save at close: what failed, then the file.
@@ -160,6 +167,19 @@ QString closeErrorMessage(const zk::WriteResult& written, const QString& path) {
 } // namespace
 
 void TForm1::SaveSettings() {
+    if (!WriteSettingsFiles())
+        return;
+
+    QString error;
+    if (!zk::platform::setStartAtLogon(settings.StartAtLogon == 1,
+                                       QCoreApplication::applicationFilePath(), &error)) {
+        zk::platform::dialogs().runtimeError(this, error);
+        return; // the tray icon stays
+    }
+    Tray->hide();
+}
+
+bool TForm1::WriteSettingsFiles() {
     if (zk::platform::windowPositionKnown()) {
         settings.WindowLeft = x();
         settings.WindowTop = y();
@@ -189,16 +209,7 @@ void TForm1::SaveSettings() {
     } else {
         LastCloseError.clear();
     }
-    if (!goOn)
-        return;
-
-    QString error;
-    if (!zk::platform::setStartAtLogon(settings.StartAtLogon == 1,
-                                       QCoreApplication::applicationFilePath(), &error)) {
-        zk::platform::dialogs().runtimeError(this, error);
-        return; // the tray icon stays
-    }
-    Tray->hide();
+    return goOn;
 }
 
 QString TForm1::KeepCopyOfUnreadFile(const QString& path) {

@@ -6,16 +6,15 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <memory>
 
 #include "tray.h"
 #include "window_test_support.h"
+#include "x11_support.h"
 
 using zktest::AppFolder;
 
@@ -29,26 +28,7 @@ using zktest::AppFolder;
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootWindow() {
-    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
-}
-
-xcb_atom_t atom(const char* name) {
-    xcb_connection_t* c = connection();
-    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using namespace zktest::x11;
 
 xcb_window_t xWindow(QWidget* w) {
     return static_cast<xcb_window_t>(w->windowHandle()->winId());
@@ -81,13 +61,6 @@ int wmState(xcb_window_t w) {
     return static_cast<int>(*static_cast<const uint32_t*>(xcb_get_property_value(reply.get())));
 }
 
-bool viewable(xcb_window_t w) {
-    xcb_connection_t* c = connection();
-    Reply<xcb_get_window_attributes_reply_t> reply(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
-    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-}
-
 // The manager has let go of a window hidden by the program: unframed, off its lists and
 // unmapped. Only then is a window shown again treated as a new one.
 bool releasedByTheManager(xcb_window_t w) {
@@ -99,16 +72,9 @@ bool releasedByTheManager(xcb_window_t w) {
 
 // What the title bar's minimise button does: the manager is asked to iconify the window.
 void minimiseFromTitleBar(xcb_window_t w) {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = w;
-    event.type = atom("WM_CHANGE_STATE");
-    event.data.data32[0] = 3; // IconicState
-    xcb_send_event(connection(), 0, rootWindow(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(connection());
+    sendClientMessage(rootWindow(),
+                      XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, w,
+                      "WM_CHANGE_STATE", 3 /* IconicState */);
 }
 
 // The manager handles requests in the order they come: once a window mapped after them is
@@ -134,6 +100,24 @@ bool shownWhole(TForm1* form) {
     const QColor toolbar = shot.pixelColor(QPoint(514, 200)); // beside the side toolbar's buttons
     return editor == form->Memo1->palette().color(QPalette::Base) &&
            toolbar == form->palette().color(QPalette::Window);
+}
+
+// The windows of this process that the manager lists, but for except.
+QList<xcb_window_t> ourListedWindows(xcb_window_t except) {
+    QList<xcb_window_t> ours;
+    const auto pid = static_cast<uint32_t>(QCoreApplication::applicationPid());
+    for (xcb_window_t w : taskBarWindows()) {
+        if (w != except && ownerOf(w) == pid)
+            ours.append(w);
+    }
+    return ours;
+}
+
+// The window that has the keyboard, as the X server says.
+xcb_window_t inputFocus() {
+    Reply<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr));
+    return reply ? reply->focus : xcb_window_t(XCB_NONE);
 }
 
 // The notification-area icon's own widget, once the tray has taken it in.
@@ -265,6 +249,35 @@ private slots:
         zk::platform::dialogs().runtimeError(form.get(), QStringLiteral("Invalid numeric input"));
         zk::platform::setDialogs(&zktest::dialogs());
         QCOMPARE(QString::fromUtf8(title), QStringLiteral(" ZelkoHTML"));
+    }
+
+    // "Copier comme image" draws the page in a view that no window manager ever sees: the
+    // manager still lists one window of ours, which keeps the keyboard.
+    void copyAsImageMapsNoOtherWindow() {
+        QTest::keyClicks(form->Memo1, QStringLiteral("ab"));
+        QTRY_VERIFY(form->Memo1->hasFocus());
+        QSignalSpy done(form->codeOutput(), &zk::ui::CodeOutput::pictureDone);
+        form->codeOutput()->CopiercommeImage1->trigger();
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(done.first().first().toBool(), true);
+
+        // Once a window mapped after the picture is framed, the manager has dealt with
+        // anything the picture mapped. The probe neither takes the keyboard nor counts.
+        QWidget probe;
+        probe.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        probe.setAttribute(Qt::WA_ShowWithoutActivating);
+        probe.resize(20, 20);
+        probe.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&probe, zktest::kWindowSystemTimeoutMs));
+        const xcb_window_t probeWindow = xWindow(&probe);
+        QTRY_VERIFY(taskBarWindows().contains(probeWindow));
+        QCOMPARE(ourListedWindows(probeWindow), QList<xcb_window_t>{xWindow(form.get())});
+
+        QCOMPARE(inputFocus(), xWindow(form.get()));
+        QVERIFY(form->isActiveWindow());
+        QVERIFY(form->Memo1->hasFocus());
+        QTest::keyClicks(form->Memo1, QStringLiteral("c"));
+        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("abc"));
     }
 
     void typingGoesOnAfterTheWindowComesBack() {

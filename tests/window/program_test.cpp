@@ -3,11 +3,13 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 
+#include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
 
 #include "clipboard.h"
 #include "window_test_support.h"
+#include "x11_support.h"
 
 using zktest::AppFolder;
 
@@ -68,6 +70,36 @@ private:
     QProcess process_;
     QByteArray err_;
 };
+
+using namespace zktest::x11;
+
+// The window on screen of the process pid (its _NET_WM_PID), or 0 while it has none.
+xcb_window_t shownWindowOf(qint64 pid) {
+    xcb_connection_t* c = connection();
+    Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, rootWindow()), nullptr));
+    if (!tree)
+        return 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        if (ownerOf(children[i]) == pid && viewable(children[i]))
+            return children[i];
+    }
+    return 0;
+}
+
+// Moves a window of another program, as a user drags it (no window manager here).
+void moveWindow(xcb_window_t w, int x, int y) {
+    const uint32_t position[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
+    xcb_configure_window(connection(), w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+    xcb_flush(connection());
+}
+
+// Asks a window of another program to close, as a window manager's close button does.
+void askToClose(xcb_window_t w) {
+    sendClientMessage(w, XCB_EVENT_MASK_NO_EVENT, w, "WM_PROTOCOLS", atom("WM_DELETE_WINDOW"),
+                      XCB_CURRENT_TIME);
+}
 
 } // namespace
 
@@ -131,6 +163,103 @@ private slots:
         program.start();
         QVERIFY2(program.waitForTrace("shown"), program.errors().constData());
         QVERIFY(program.errors().contains("zelkohtml: error box: Invalid numeric input"));
+    }
+
+    // Ended by the system rather than closed: the settings changed since the start are saved
+    // as a close saves them, and the program ends at once.
+    void endSignalSavesTheSettings_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("TERM") << int(SIGTERM);
+        QTest::newRow("HUP") << int(SIGHUP);
+    }
+
+    void endSignalSavesTheSettings() {
+        QFETCH(int, signal);
+        QVERIFY2(connection(), "an X11 display is needed");
+        AppFolder folder; // a fresh Data tree: no settings file yet
+        Program program(folder, runtime.path());
+        program.start();
+        QVERIFY2(program.waitForTrace("shown"), program.errors().constData());
+        const qint64 pid = program.process().processId();
+        // The user moves the window: its position is a setting written at the end. The
+        // window may be made anew once its browser pane comes: moved until it has moved.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         if (const xcb_window_t window = shownWindowOf(pid))
+                             moveWindow(window, 301, 251);
+                         return program.waitForTrace("moved 301 251", 500);
+                     },
+                     zktest::kWindowSystemTimeoutMs),
+                 program.errors().constData());
+        QVERIFY(!QFileInfo::exists(folder.settingsPath()));
+
+        QCOMPARE(::kill(static_cast<pid_t>(pid), signal), 0);
+        QVERIFY(program.finish());
+        QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process().exitCode(), 0);
+        const QList<QByteArray> lines = folder.settingsLines();
+        QCOMPARE(lines.size(), 59);
+        QCOMPARE(lines.at(1), QByteArray("301\r"));
+        QCOMPARE(lines.at(2), QByteArray("251\r"));
+        QCOMPARE(lines.at(0), QFile::encodeName(folder.path()) + '\r');
+    }
+
+    // The picture of the preview is drawn by a view of its own that is never a window:
+    // closing the main window still ends the program, and saves the settings.
+    void closingAfterAPictureEnds() {
+        QVERIFY2(connection(), "an X11 display is needed");
+        AppFolder folder;
+        Program program(folder, runtime.path());
+        QProcessEnvironment env = program.process().processEnvironment();
+        env.insert(QStringLiteral("ZELKOHTML_TEST_PICTURE"), QStringLiteral("Bonjour"));
+        program.process().setProcessEnvironment(env);
+        program.start();
+        QVERIFY2(program.waitForTrace("pictured"), program.errors().constData());
+        // Asked again until it ends: a request may reach a window made anew meanwhile.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         if (const xcb_window_t window =
+                                 shownWindowOf(program.process().processId()))
+                             askToClose(window);
+                         return program.finish(500);
+                     },
+                     zktest::kWindowSystemTimeoutMs),
+                 program.errors().constData());
+        QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process().exitCode(), 0);
+        QCOMPARE(folder.settingsLines().size(), 59);
+    }
+
+    // --help and --version answer without a display, as zelkohtml-gen does, and start
+    // nothing.
+    void informationWithoutDisplay_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("firstLine");
+        QTest::newRow("--help") << QStringLiteral("--help")
+                                << QByteArray("Usage: zelkohtml [FILE]");
+        QTest::newRow("-h") << QStringLiteral("-h") << QByteArray("Usage: zelkohtml [FILE]");
+        QTest::newRow("--version")
+            << QStringLiteral("--version") << QByteArray("zelkohtml (ZelkoHTML) ");
+    }
+
+    void informationWithoutDisplay() {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, firstLine);
+        AppFolder folder(false);
+        Program program(folder, runtime.path());
+        QProcessEnvironment env = program.process().processEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
+            env.remove(QLatin1String(name));
+        program.process().setProcessEnvironment(env);
+        program.start({option});
+        QVERIFY(program.finish());
+        QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process().exitCode(), 0);
+        const QByteArray out = program.process().readAllStandardOutput();
+        QVERIFY2(out.startsWith(firstLine), out.constData());
+        QVERIFY(out.endsWith('\n'));
+        QVERIFY2(program.errors().isEmpty(), program.errors().constData());
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("Data")))); // nothing started
     }
 
     void clipboardOwnedByAnotherProgram() {

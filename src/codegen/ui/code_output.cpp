@@ -92,7 +92,7 @@ CodeOutput::CodeOutput(zk::platform::WindowHost& host, const zk::AppSettings& se
     zk::platform::CommandBuilder& commands = host_.commands();
     CopiercommeImage1 = commands.item(PopupApercu, this, CommandRow("CopiercommeImage1"));
     EnregistrercommeImage1 = commands.item(PopupApercu, this, CommandRow("EnregistrercommeImage1"));
-    picture_ = new zk::platform::PagePicture(this);
+    picture_ = new zk::platform::PagePicture(window_, this);
 
     live_ = new LivePreview([this] { return LiveCode(); }, [this] { return LiveShown(); }, this);
     connect(live_, &LivePreview::codeSized, this, [this](std::size_t characters) {
