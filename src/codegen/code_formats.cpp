@@ -20,6 +20,11 @@ bool isAsciiAlnum(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+// Whether "<" and this character open a tag: a name, a closing, a comment or declaration.
+bool opensTag(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '!' || c == '?';
+}
+
 bool sameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return lowerAscii(x) == lowerAscii(y);
@@ -72,6 +77,39 @@ std::optional<std::string_view> attributeValue(std::string_view attributes, std:
             return value.empty() ? std::nullopt : std::optional<std::string_view>(value);
     }
     return std::nullopt;
+}
+
+// A tag the user typed, "<" to ">": whether it closes, its name (letters and digits) and
+// what follows the name.
+struct TypedTag {
+    bool closing = false;
+    std::string_view name;
+    std::string_view rest;
+};
+
+TypedTag readTypedTag(std::string_view tag) {
+    std::string_view inside = tag.substr(1, tag.size() - 2);
+    const bool closing = !inside.empty() && inside.front() == '/';
+    if (closing)
+        inside.remove_prefix(1);
+    std::size_t n = 0;
+    while (n < inside.size() && isAsciiAlnum(inside[n]))
+        ++n;
+    return {closing, inside.substr(0, n), inside.substr(n)};
+}
+
+// "&" and those of `others` among the quote, "<" and ">" written as references.
+std::string escapedHtml(std::string_view text, std::string_view others) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (others.find(c) == std::string_view::npos)
+            out += c;
+        else
+            out += c == '"' ? "&quot;" : c == '<' ? "&lt;" : "&gt;";
+    }
+    return out;
 }
 
 // Where the count of a typed tag ('a', 'b', 'i', 'u' or 's') is kept.
@@ -156,8 +194,15 @@ int BbcodeFontSize(int size, bool percent) {
     return percent ? kPercent[s - 1] : s;
 }
 
-std::string BbcodeAddress(std::string_view address) {
+// Writes a byte of an address as %XX.
+void appendPercent(std::string& out, unsigned char u) {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    out += '%';
+    out += kHex[u >> 4];
+    out += kHex[u & 0xF];
+}
+
+std::string BbcodeAddress(std::string_view address) {
     std::string out;
     for (std::size_t i = 0; i < address.size(); ++i) {
         const char c = address[i];
@@ -165,13 +210,64 @@ std::string BbcodeAddress(std::string_view address) {
         if (address.compare(i, 5, "&amp;") == 0) {
             out += '&';
             i += 4;
-        } else if (u <= 0x20 || u == 0x7F || c == '[' || c == ']' || c == '"') {
-            out += '%';
-            out += kHex[u >> 4];
-            out += kHex[u & 0xF];
+        } else if (u <= 0x20 || u == 0x7F || c == '[' || c == ']' || c == '"' || c == '\'') {
+            appendPercent(out, u);
         } else {
             out += c;
         }
+    }
+    return out;
+}
+
+std::string_view TrimmedAddress(std::string_view address) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!address.empty() && blank(address.front()))
+        address.remove_prefix(1);
+    while (!address.empty() && blank(address.back()))
+        address.remove_suffix(1);
+    return address;
+}
+
+bool IsSafeAddress(std::string_view address) {
+    // A browser leaves out tabs and line breaks anywhere in an address.
+    std::string plain;
+    for (char c : TrimmedAddress(address))
+        if (c != '\t' && c != '\n' && c != '\r')
+            plain += lowerAscii(c);
+    const std::string_view head = std::string_view(plain).substr(0, plain.find_first_of("/?#"));
+    const std::size_t colon = head.find(':');
+    if (colon == std::string_view::npos)
+        return head.find('&') == std::string_view::npos;
+    const std::string_view scheme = head.substr(0, colon);
+    return scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
+std::string HtmlAttribute(std::string_view value, bool classic) {
+    return escapedHtml(value, classic ? "\"" : "\"<");
+}
+
+std::string HtmlAddress(std::string_view address) {
+    std::string plain;
+    for (char c : TrimmedAddress(address)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F || std::string_view("\"<>`{}|^").find(c) != std::string_view::npos)
+            appendPercent(plain, u);
+        else
+            plain += c;
+    }
+    return HtmlAttribute(plain);
+}
+
+std::string HtmlText(std::string_view text) {
+    return escapedHtml(text, "<>");
+}
+
+std::string BbcodeText(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '[')
+            out += "\u2060";
     }
     return out;
 }
@@ -317,7 +413,18 @@ void FormatWriter::userChar(char c) {
         return;
     }
     // HTML: CR LF becomes "<br>" (unless the code view is open), a pair of spaces two
-    // non-breaking spaces.
+    // non-breaking spaces. In HTML5 a tag the user typed is read whole first and copied as
+    // typed; the classic format keeps its bytes, spaces inside tags included.
+    if (!typed_.empty()) {
+        if (typed_.size() > 1 || opensTag(c)) {
+            typed_ += c;
+            if (c == '>')
+                typedHtmlTag();
+            return;
+        }
+        code_ += '<'; // "a < b": no tag
+        typed_.clear();
+    }
     if (pending_ == '\r') {
         pending_ = 0;
         if (c == '\n') {
@@ -335,8 +442,35 @@ void FormatWriter::userChar(char c) {
     }
     if ((c == '\r' && breaksToTags_) || c == ' ')
         pending_ = c;
+    else if (c == '<' && format_ != OutputFormat::ClassicHtml)
+        typed_ = "<";
     else
         code_ += c;
+}
+
+// A tag the user typed, "<" to ">", in HTML5: copied as typed, but for a link or a picture
+// whose address may not become one, which is written as the text typed (its closing too).
+void FormatWriter::typedHtmlTag() {
+    std::string tag;
+    tag.swap(typed_);
+    const auto [closing, name, rest] = readTypedTag(tag);
+    bool asText = false;
+    if (closing) {
+        if (sameLetters(name, "a") && unsafeLinks_ != 0) {
+            --unsafeLinks_;
+            asText = true;
+        }
+    } else if (!name.empty()) {
+        for (std::string_view attribute : {"href", "src"})
+            if (const auto address = attributeValue(rest, attribute))
+                asText = asText || !IsSafeAddress(*address);
+        if (asText && sameLetters(name, "a"))
+            ++unsafeLinks_;
+    }
+    if (asText)
+        code_ += "&lt;" + tag.substr(1);
+    else
+        code_ += tag;
 }
 
 // A tag the user typed, "<" to ">", in BBCode: links, images, the four styles and line
@@ -345,17 +479,9 @@ void FormatWriter::userChar(char c) {
 void FormatWriter::typedTag() {
     std::string tag;
     tag.swap(typed_);
-    std::string_view inside = std::string_view(tag).substr(1, tag.size() - 2);
-    const bool closing = !inside.empty() && inside.front() == '/';
-    if (closing)
-        inside.remove_prefix(1);
-    std::size_t n = 0;
-    while (n < inside.size() && isAsciiAlnum(inside[n]))
-        ++n;
-    const std::string_view name = inside.substr(0, n);
-    const std::string_view rest = inside.substr(n);
+    const auto [closing, name, rest] = readTypedTag(tag);
     const bool oneLetterStyle =
-        n == 1 && std::string_view("bBiIuUsS").find(name[0]) != std::string_view::npos;
+        name.size() == 1 && std::string_view("bBiIuUsS").find(name[0]) != std::string_view::npos;
     if (!rest.empty() && !isBlank(rest.front()) && rest.front() != '/') {
         // "<bx>" is a tag of another name
     } else if (closing) {
@@ -374,15 +500,15 @@ void FormatWriter::typedTag() {
         code_ += "\r\n";
         return;
     } else if (sameLetters(name, "a")) {
-        if (const auto href = attributeValue(rest, "href")) {
-            code_ += "[url=" + BbcodeAddress(*href) + "]";
+        if (const auto href = attributeValue(rest, "href"); href && IsSafeAddress(*href)) {
+            code_ += "[url=" + BbcodeAddress(TrimmedAddress(*href)) + "]";
             openTyped_ += 'a';
             ++openCount_[typedIndex('a')];
             return;
         }
     } else if (sameLetters(name, "img")) {
-        if (const auto src = attributeValue(rest, "src")) {
-            code_ += "[img]" + BbcodeAddress(*src) + "[/img]";
+        if (const auto src = attributeValue(rest, "src"); src && IsSafeAddress(*src)) {
+            code_ += "[img]" + BbcodeAddress(TrimmedAddress(*src)) + "[/img]";
             return;
         }
     }

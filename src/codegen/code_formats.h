@@ -33,6 +33,30 @@ std::string BbcodeFace(std::string_view face);
 // written as %XX.
 std::string BbcodeAddress(std::string_view address);
 
+// An address as a browser takes it from an attribute: the blanks and control characters
+// around it left out.
+std::string_view TrimmedAddress(std::string_view address);
+// Whether an address may become a link or a picture in the code this program translates
+// into (HTML5, BBCode): a web or mail address (http, https, mailto) or a relative one. Any
+// other scheme (javascript:, data:...) is not, nor an address whose scheme a browser might
+// read otherwise than it is written (a character reference before the first "/", "?" or
+// "#").
+bool IsSafeAddress(std::string_view address);
+
+// A value written inside a double-quoted HTML attribute: "&" and the quote escaped, and "<"
+// too unless in the classic format, whose other bytes stay as they have always been.
+std::string HtmlAttribute(std::string_view value, bool classic = false);
+// An address the user gave, written inside a double-quoted HTML5 attribute: trimmed, the
+// blanks, control characters and the characters an address may not hold (quotes, "<", ">",
+// braces...) left inside it written as %XX as a browser reads them, and escaped as any
+// attribute value.
+std::string HtmlAddress(std::string_view address);
+// Text written as HTML text: "&", "<" and ">" escaped.
+std::string HtmlText(std::string_view text);
+// Text written inside BBCode that can open or close no tag: a word joiner (U+2060, which
+// shows nothing) after each "[", so that no bracket starts a tag name.
+std::string BbcodeText(std::string_view text);
+
 // Writes the body in any format: the user's characters through the format's rules (line
 // breaks and pairs of spaces in HTML; in BBCode the tags the user typed translated), and
 // the letters with their colour and wave tags, merged with their neighbours in compact code.
@@ -71,6 +95,7 @@ private:
     void closeDeferred();
     void releaseSpaces();
     void typedTag();
+    void typedHtmlTag();
     bool closeTyped(char name);
 
     std::string& code_;
@@ -85,9 +110,10 @@ private:
     std::string waveOpening_[10];
     std::string waveClosing_[10];
     char pending_ = 0;      // HTML: a CR or a space that waits for the next character
-    std::string typed_;     // BBCode: a tag the user typed, from its "<" while it is read
+    std::string typed_;     // a tag the user typed, from its "<" while it is read
     std::string openTyped_; // BBCode: the typed tags translated and still open, innermost last
     std::size_t openCount_[5] = {}; // how many of openTyped_ are links, b, i, u and s
+    std::size_t unsafeLinks_ = 0;   // HTML: typed links left as text, whose closing is too
     Run colour_ = Run::None;
     Color colourValue_ = 0;
     Run wave_ = Run::None;

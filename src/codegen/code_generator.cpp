@@ -596,30 +596,39 @@ std::size_t maxGrowth(const FormattingState& st) {
     return std::max<std::size_t>(letter, 5);
 }
 
-// The signature's text part and image part in HTML5 or BBCode.
+// The signature's text part and image part in HTML5 or BBCode: what the user typed can
+// neither leave its attribute nor open or close a tag, and an address that may not become a
+// link or a picture is left out.
 std::string signatureText(const FormattingState& st, const GeneratorOptions& options) {
     const int size = LegacyFontSize(7 - static_cast<int>(st.SignatureSizeIndex));
     const std::string colour = ColorToHtml(st.SignatureColor);
     if (options.format == OutputFormat::BbCode)
         return "[size=" + std::to_string(BbcodeFontSize(size, options.percentSizes)) + "][color=#" +
-               colour + "][b]" + st.SignatureText + "[/b][/color][/size]";
+               colour + "][b]" + BbcodeText(st.SignatureText) + "[/b][/color][/size]";
     return "<span style=\"color:#" + colour + ";font-family:" + CssQuotedFace(st.FontFace) +
-           ";font-size:" + CssFontSize(size) + "\"><b>" + st.SignatureText + "</b></span>";
+           ";font-size:" + CssFontSize(size) + "\"><b>" + HtmlText(st.SignatureText) +
+           "</b></span>";
 }
 
 std::string signatureImage(const FormattingState& st, const GeneratorOptions& options) {
-    const std::string& link = st.SignatureLink;
-    const char* scheme = link.find('@') != std::string::npos ? "mailto:" : "";
+    const std::string_view picture = TrimmedAddress(st.SignatureImageUrl);
+    if (picture.empty() || !IsSafeAddress(picture))
+        return {};
+    std::string link(TrimmedAddress(st.SignatureLink));
+    if (link.find('@') != std::string::npos)
+        link.insert(0, "mailto:");
+    if (!IsSafeAddress(link))
+        link.clear();
     if (options.format == OutputFormat::BbCode) {
-        const std::string image = "[img]" + BbcodeAddress(st.SignatureImageUrl) + "[/img]";
+        const std::string image = "[img]" + BbcodeAddress(picture) + "[/img]";
         if (link.empty())
             return image;
-        return "[url=" + std::string(scheme) + BbcodeAddress(link) + "]" + image + "[/url]";
+        return "[url=" + BbcodeAddress(link) + "]" + image + "[/url]";
     }
     if (link.empty())
-        return "<img src=\"" + st.SignatureImageUrl + "\">";
-    return "<a href=\"" + std::string(scheme) + link + "\"><img src=\"" + st.SignatureImageUrl +
-           "\" style=\"border:0\"></a>";
+        return "<img src=\"" + HtmlAddress(picture) + "\" alt=\"\">";
+    return "<a href=\"" + HtmlAddress(link) + "\"><img src=\"" + HtmlAddress(picture) +
+           "\" alt=\"\" style=\"border:0\"></a>";
 }
 
 } // namespace
@@ -654,7 +663,7 @@ TagPair FontTags(const FormattingState& st) {
     if (st.IgnoreTextTags != 0)
         return {};
     std::string open = "<font size=\"" + std::to_string(8 - static_cast<int>(st.FontSizeIndex)) +
-                       "\" face=\"" + st.FontFace + "\"";
+                       "\" face=\"" + HtmlAttribute(st.FontFace, true) + "\"";
     if (st.GradientOn != 1)
         open += " color=\"#" + ColorToHtml(st.FontColor) + "\"";
     open += ">";
@@ -704,18 +713,22 @@ TagPair MarqueeTags(const FormattingState& st) {
 
 std::string SignatureTextPart(std::string_view text, int sizeIndex, std::string_view face,
                               Color color) {
-    return "<font size=\"" + std::to_string(7 - sizeIndex) + "\" face=\"" + std::string(face) +
-           "\" color=\"#" + ColorToHtml(color) + "\"><b>" + std::string(text) + "</b></font>";
+    return "<font size=\"" + std::to_string(7 - sizeIndex) + "\" face=\"" +
+           HtmlAttribute(face, true) + "\" color=\"#" + ColorToHtml(color) + "\"><b>" +
+           std::string(text) + "</b></font>";
 }
 
+// The classic block writes the text as typed (it may hold the user's own tags), but the
+// addresses cannot leave their attribute.
 std::string SignatureImagePart(std::string_view imageUrl, std::string_view link) {
     if (imageUrl.empty())
         return {};
+    const std::string picture = HtmlAttribute(imageUrl, true);
     if (link.empty())
-        return "<img src=\"" + std::string(imageUrl) + "\">";
-    const std::string image = "<img src=\"" + std::string(imageUrl) + "\" border=\"0\">";
+        return "<img src=\"" + picture + "\">";
+    const std::string image = "<img src=\"" + picture + "\" border=\"0\">";
     const char* scheme = link.find('@') != std::string_view::npos ? "mailto:" : "";
-    return "<a href=\"" + std::string(scheme) + std::string(link) + "\">" + image + "</a>";
+    return "<a href=\"" + std::string(scheme) + HtmlAttribute(link, true) + "\">" + image + "</a>";
 }
 
 std::string SignatureBlock(const FormattingState& st) {
@@ -827,10 +840,15 @@ std::string GenerateCode(std::string_view text, const FormattingState& st,
     const std::size_t growth = options.classic() ? maxGrowth(st) : maxGrowth(st) * 3 / 2;
     std::string code;
     reserveCode(code, head + text.size() * growth + tail, head + 2 * text.size() + tail);
+    // The classic fragment has the alignment's division inside the font tag; the other
+    // formats put the block outside the inline styles, where HTML allows it.
+    const bool blockOutside = format != OutputFormat::ClassicHtml;
+    const TagPair& outer = blockOutside ? align : font;
+    const TagPair& inner = blockOutside ? font : align;
     code += st.CodePrefix;
     code += marquee.opening;
-    code += font.opening;
-    code += align.opening;
+    code += outer.opening;
+    code += inner.opening;
     code += style.opening;
     if (options.classic()) {
         // The classic fragment keeps a writer of its own, the fastest.
@@ -844,8 +862,8 @@ std::string GenerateCode(std::string_view text, const FormattingState& st,
         body.finish();
     }
     code += style.closing;
-    code += align.closing;
-    code += font.closing;
+    code += inner.closing;
+    code += outer.closing;
     code += marquee.closing;
     code += signature;
     return code;

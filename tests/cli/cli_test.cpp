@@ -241,13 +241,13 @@ INSTANTIATE_TEST_SUITE_P(
             {"--format", "css", "--set", "Bold=1", "--set", "Alignment=1", "--set",
              "FontColor=255"},
             kBonjour,
-            R"(<span style="color:#FF0000;font-family:'Verdana';font-size:small"><div style="text-align:center"><b>Bonjour<br>à&nbsp;&nbsp;tous</b></div></span>)"},
+            R"(<div style="text-align:center"><span style="color:#FF0000;font-family:'Verdana';font-size:small"><b>Bonjour<br>à&nbsp;&nbsp;tous</b></span></div>)"},
         OptionCase{"formatBbcode",
                    {"--format=bbcode", "--set", "Bold=1", "--set", "Alignment=1", "--set",
                     "FontColor=255", "--set", "ScrollingOn=1"},
                    kBonjour,
-                   "[font=Verdana][size=2][color=#FF0000][center][b]Bonjour\r\nà  "
-                   "tous[/b][/center][/color][/size][/font]"},
+                   "[center][font=Verdana][size=2][color=#FF0000][b]Bonjour\r\nà  "
+                   "tous[/b][/color][/size][/font][/center]"},
         OptionCase{"formatBbcodePercentSizes",
                    {"--percent-sizes", "--format", "bbcode"},
                    "x",

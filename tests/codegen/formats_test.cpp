@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <regex>
@@ -35,6 +38,13 @@ void bodyOnly(FormattingState& st) {
 void gradientBody(FormattingState& st) {
     st.IgnoreTextTags = 1;
     st.GradientOn = 1;
+}
+
+// "Vagues Y" alone, the first letter raised.
+void raisedWavesBody(FormattingState& st) {
+    st.IgnoreTextTags = 1;
+    st.WavesOn = 1;
+    st.FontSizeIndex = 6;
 }
 
 // One colour all along, so that every letter gets the same colour tag.
@@ -94,28 +104,32 @@ TEST(Formats, assembleTheFragment) {
         s.CodePrefix = "<p>";
     };
     runCases({
+        // The alignment's block outside the inline styles, where HTML allows it.
         {"styles: style, centre and colour", "Bonjour\r\nà  tous", styled, kCss,
-         "<span style=\"color:#FF0000;font-family:'Verdana';font-size:small\"><div "
-         "style=\"text-align:center\"><b>Bonjour<br>à&nbsp;&nbsp;tous</b></div></span>"},
+         "<div style=\"text-align:center\"><span "
+         "style=\"color:#FF0000;font-family:'Verdana';font-size:small\"><b>Bonjour<br>"
+         "à&nbsp;&nbsp;tous</b></span></div>"},
         {"styles: code view keeps the line break", "Bonjour\r\nà  tous", styled, kCss,
-         "<span style=\"color:#FF0000;font-family:'Verdana';font-size:small\"><div "
-         "style=\"text-align:center\"><b>Bonjour\r\nà&nbsp;&nbsp;tous</b></div></span>",
+         "<div style=\"text-align:center\"><span "
+         "style=\"color:#FF0000;font-family:'Verdana';font-size:small\"><b>Bonjour\r\n"
+         "à&nbsp;&nbsp;tous</b></span></div>",
          true},
         {"BBCode: style, centre and colour", "Bonjour\r\nà  tous", styled, kBbcode,
-         "[font=Verdana][size=2][color=#FF0000][center][b]Bonjour\r\nà  "
-         "tous[/b][/center][/color][/size][/font]"},
+         "[center][font=Verdana][size=2][color=#FF0000][b]Bonjour\r\nà  "
+         "tous[/b][/color][/size][/font][/center]"},
         {"BBCode in per cent", "Bonjour", styled, kBbcodePercent,
-         "[font=Verdana][size=85][color=#FF0000][center][b]Bonjour[/b][/center][/color][/size]"
-         "[/font]"},
+         "[center][font=Verdana][size=85][color=#FF0000][b]Bonjour[/b][/color][/size][/font]"
+         "[/center]"},
         {"styles: every piece at once", "Hi", everything, kCss,
-         "<p><marquee Behavior=\"Alternate\" scrollamount=\"4\" scrolldelay=\"50\"><span "
-         "style=\"font-family:'Verdana';font-size:small\"><div style=\"text-align:right\"><b><span "
-         "style=\"color:#FF0000\">H</span><span style=\"color:#FF5500\">i</span></b></div></span>"
-         "</marquee><span style=\"color:#000000;font-family:'Verdana';font-size:x-small\"><b>Léa"
-         "</b></span>&nbsp;"},
+         "<p><marquee Behavior=\"Alternate\" scrollamount=\"4\" scrolldelay=\"50\"><div "
+         "style=\"text-align:right\"><span style=\"font-family:'Verdana';font-size:small\"><b>"
+         "<span style=\"color:#FF0000\">H</span><span style=\"color:#FF5500\">i</span></b>"
+         "</span></div></marquee><span "
+         "style=\"color:#000000;font-family:'Verdana';font-size:x-small\"><b>Léa</b></span>"
+         "&nbsp;"},
         {"BBCode: every piece at once, the marquee left out", "Hi", everything, kBbcode,
-         "<p>[font=Verdana][size=2][right][b][color=#FF0000]H[/color][color=#FF5500]i[/color][/b]"
-         "[/right][/size][/font][size=1][color=#000000][b]Léa[/b][/color][/size] "},
+         "<p>[right][font=Verdana][size=2][b][color=#FF0000]H[/color][color=#FF5500]i[/color][/b]"
+         "[/size][/font][/right][size=1][color=#000000][b]Léa[/b][/color][/size] "},
         {"styles: text tags ignored", "a",
          [](FormattingState& s) {
              s.Bold = 1;
@@ -345,6 +359,95 @@ TEST(Formats, typedTagsInBbcode) {
     });
 }
 
+// In HTML5 the inside of a tag the user typed is copied as typed (the classic format keeps
+// its bytes, turning a pair of spaces in a tag too: its known limit); a link or a picture
+// whose address is neither a web, mail nor relative address stays as the text typed.
+TEST(Formats, typedTagsInHtml5) {
+    constexpr GeneratorOptions kClassic{};
+    runCases({
+        {"spaces inside a picture", "<img src=\"a.png\"  alt=\"chat\">  x", bodyOnly, kCss,
+         "<img src=\"a.png\"  alt=\"chat\">&nbsp;&nbsp;x"},
+        {"spaces and a line break inside a link", "<a  href=\"x\"\r\ntitle=\"t\">l  l</a>",
+         bodyOnly, kCss, "<a  href=\"x\"\r\ntitle=\"t\">l&nbsp;&nbsp;l</a>"},
+        {"under the gradient", "<a  href=\"x\">l</a>", gradientBody, compacted(kCss),
+         "<a  href=\"x\">l</a>"},
+        {"under the waves", "<img  src=\"p\">a", raisedWavesBody, kCss,
+         "<img  src=\"p\"><sup>a</sup>"},
+        {"a < that opens no tag", "a <  b", bodyOnly, kCss, "a <&nbsp;&nbsp;b"},
+        {"classic: the known limit", "<img src=\"a.png\"  alt=\"chat\">", bodyOnly, kClassic,
+         "<img src=\"a.png\"&nbsp&nbspalt=\"chat\">"},
+        {"a script link as text", "<a href=\"javascript:alert(1)\">x</a>", bodyOnly, kCss,
+         "&lt;a href=\"javascript:alert(1)\">x&lt;/a>"},
+        {"a script picture as text", "<img src=javascript:alert(1)>", bodyOnly, kCss,
+         "&lt;img src=javascript:alert(1)>"},
+        {"a scheme in capitals, blanks and a tab", "<a href=\" JaVa\tScript:x\">x</a>", bodyOnly,
+         kCss, "&lt;a href=\" JaVa\tScript:x\">x&lt;/a>"},
+        {"a scheme hidden behind a reference", "<a href=\"javascript&#58;x\">x</a>", bodyOnly,
+         kCss, "&lt;a href=\"javascript&#58;x\">x&lt;/a>"},
+        {"a data picture", "<img src=\"data:image/png;base64,AA\">", bodyOnly, kCss,
+         "&lt;img src=\"data:image/png;base64,AA\">"},
+        {"web, mail and relative addresses stay", 
+         "<a href=\"HTTPS://x\">a</a><a href='mailto:m@x'>b</a><a href=\"/p:q\">c</a>"
+         "<img src=\"?a=b:c\"><a href=\"p.html#x:y\">d</a>",
+         bodyOnly, kCss,
+         "<a href=\"HTTPS://x\">a</a><a href='mailto:m@x'>b</a><a href=\"/p:q\">c</a>"
+         "<img src=\"?a=b:c\"><a href=\"p.html#x:y\">d</a>"},
+        {"BBCode: a script link stays as typed", "<a href=\"javascript:alert(1)\">x</a>",
+         bodyOnly, kBbcode, "<a href=\"javascript:alert(1)\">x</a>"},
+        {"BBCode: a script picture stays as typed", "<img src=javascript:alert(1)>", bodyOnly,
+         kBbcode, "<img src=javascript:alert(1)>"},
+        {"BBCode: blanks around an address trimmed", "<a href=\"  http://e.org/  \">t</a>",
+         bodyOnly, kBbcode, "[url=http://e.org/]t[/url]"},
+        {"BBCode: a single quote escaped", "<img src=\"it's.png\">", bodyOnly, kBbcode,
+         "[img]it%27s.png[/img]"},
+    });
+}
+
+// What the user typed for the signature stays in its place: in HTML5 the text and every
+// attribute value are escaped and the picture has an empty alt; in BBCode the text's
+// brackets open and close no tag; an address that may not become a link or a picture is
+// left out. The classic block keeps the text as typed, but its addresses cannot leave their
+// attribute either.
+TEST(Formats, signatureStaysInItsPlace) {
+    const auto signature = [](const char* text, const char* image, const char* link) {
+        return [=](FormattingState& s) {
+            s.SignatureOn = 1;
+            s.SignatureText = text;
+            s.SignatureImageUrl = image;
+            s.SignatureLink = link;
+            s.SignatureColor = 0x0000FF;
+        };
+    };
+    constexpr GeneratorOptions kClassic{};
+    const std::string bbText = "[size=1][color=#FF0000][b]";
+    runCases({
+        {"classic: quotes and ampersands of the addresses", "",
+         signature("<i>Léa</i>", "p.gif?a=1&b=2", "x\" onmouseover=\"alert(1)"), kClassic,
+         "<font size=\"1\" face=\"Verdana\" color=\"#FF0000\"><b><i>Léa</i></b></font>&nbsp"
+         "<a href=\"x&quot; onmouseover=&quot;alert(1)\"><img src=\"p.gif?a=1&amp;b=2\" "
+         "border=\"0\"></a>"},
+        {"classic: a picture without a link", "", signature("", "a\"b<c", ""), kClassic,
+         "&nbsp<img src=\"a&quot;b<c\">"},
+        {"styles: text, address and link escaped, blanks and quotes inside written %XX", "",
+         signature("Tom & Jerry <3", " a<b.png ", "http://ex.org/a b?\"c\"&d"), kCss,
+         "<span style=\"color:#FF0000;font-family:'Verdana';font-size:x-small\"><b>Tom &amp; "
+         "Jerry &lt;3</b></span>&nbsp;<a href=\"http://ex.org/a%20b?%22c%22&amp;d\"><img "
+         "src=\"a%3Cb.png\" alt=\"\" style=\"border:0\"></a>"},
+        {"styles: a script link leaves the picture alone", "",
+         signature("", "p.gif", "javascript:alert(1)"), kCss,
+         "&nbsp;<img src=\"p.gif\" alt=\"\">"},
+        {"styles: a script picture is left out", "", signature("", "javascript:alert(1)", "x"),
+         kCss, "&nbsp;"},
+        {"BBCode: brackets of the text open and close nothing", "",
+         signature("[b]x[/color][url=y]", "", ""), kBbcode,
+         bbText + "[\u2060b]x[\u2060/color][\u2060url=y][/b][/color][/size] "},
+        {"BBCode: a script link leaves the picture alone", "",
+         signature("", "p.gif", " javascript:alert(1)"), kBbcode, " [img]p.gif[/img]"},
+        {"BBCode: a picture address trimmed", "", signature("", "  p.gif\t", ""), kBbcode,
+         " [img]p.gif[/img]"},
+    });
+}
+
 // Many typed tags left open, then many closings of a tag that is not open: each stays as
 // typed, and the open ones close at the end, innermost first.
 TEST(Formats, typedTagsNestedDeepInBbcode) {
@@ -389,7 +492,8 @@ TEST(Formats, signature) {
          kBbcodePercent, "[size=200][color=#FF0000][b]Léa[/b][/color][/size] "},
         {"styles: image with a mail address, image first", "",
          signature("", "pic.gif", "moi@x.fr", 1), kCss,
-         "<a href=\"mailto:moi@x.fr\"><img src=\"pic.gif\" style=\"border:0\"></a>&nbsp;"},
+         "<a href=\"mailto:moi@x.fr\"><img src=\"pic.gif\" alt=\"\" style=\"border:0\"></a>"
+         "&nbsp;"},
         {"BBCode: image with a mail address, image first", "",
          signature("", "pic.gif", "moi@x.fr", 1), kBbcode,
          "[url=mailto:moi@x.fr][img]pic.gif[/img][/url] "},
@@ -400,7 +504,7 @@ TEST(Formats, signature) {
         {"BBCode: image without a link", "", signature("", "pic.gif", "", 0), kBbcode,
          " [img]pic.gif[/img]"},
         {"styles: image without a link", "", signature("", "pic.gif", "", 0), kCss,
-         "&nbsp;<img src=\"pic.gif\">"},
+         "&nbsp;<img src=\"pic.gif\" alt=\"\">"},
         {"BBCode: a link without an image is dropped", "", signature("", "", "x.fr", 0), kBbcode,
          " "},
         {"BBCode: after the text, outside its tags", "a", signature("S", "", "", 0), kBbcode,
@@ -641,8 +745,43 @@ TEST(FormatsDifferential, everyFormatShowsWhatTheClassicCodeShows) {
     }
 }
 
+// The tags the user typed, as the styles' code copies them, spelt as the classic code spells
+// them, which goes on turning pairs of spaces and line breaks inside them (the classic
+// format's known limit): the tags the program writes are left alone.
+std::string typedTagsSpeltAsClassic(const std::string& code, bool keepLineBreaks) {
+    static const char* const kOwn[] = {"<span style=", "</span>", "<sup>", "</sup>",
+                                       "<sub>",        "</sub>",  "<br>"};
+    std::string out;
+    std::size_t i = 0;
+    while (i < code.size()) {
+        const bool opens = code[i] == '<' && i + 1 < code.size() &&
+                           (std::isalpha(static_cast<unsigned char>(code[i + 1])) ||
+                            code[i + 1] == '/' || code[i + 1] == '!' || code[i + 1] == '?');
+        const bool own = std::any_of(std::begin(kOwn), std::end(kOwn),
+                                     [&](const char* t) { return code.compare(i, std::strlen(t), t) == 0; });
+        if (!opens || own) {
+            out += code[i++];
+            continue;
+        }
+        const std::size_t end = std::min(code.find('>', i), code.size() - 1);
+        for (; i <= end; ++i) {
+            if (code.compare(i, 2, "  ") == 0 && i + 1 <= end) {
+                out += "&nbsp;&nbsp;";
+                ++i;
+            } else if (!keepLineBreaks && code.compare(i, 2, "\r\n") == 0 && i + 1 <= end) {
+                out += "<br>";
+                ++i;
+            } else {
+                out += code[i];
+            }
+        }
+    }
+    return out;
+}
+
 // Element for element: the styles' code is the classic code with each font tag spelt as a
-// span with its style and each non-breaking space with its semicolon.
+// span with its style and each non-breaking space with its semicolon; only the insides of the
+// tags the user typed differ, copied as typed.
 TEST(FormatsDifferential, stylesSpellTheClassicCodeElementForElement) {
     static const char* const kCssSizes[] = {"x-small", "small",    "medium",   "large",
                                             "x-large", "xx-large", "xxx-large"};
@@ -660,7 +799,9 @@ TEST(FormatsDifferential, stylesSpellTheClassicCodeElementForElement) {
                 std::string("<span style=\"font-size:") + kCssSizes[size - 1] + "\">");
         expected = std::regex_replace(expected, std::regex("</font>"), "</span>");
         expected = std::regex_replace(expected, std::regex("&nbsp"), "&nbsp;");
-        ASSERT_EQ(GenerateCode(text, st, keepingLineBreaks(kCss, keep)), expected)
+        ASSERT_EQ(typedTagsSpeltAsClassic(GenerateCode(text, st, keepingLineBreaks(kCss, keep)),
+                                          keep),
+                  expected)
             << "text: " << text;
     }
 }
