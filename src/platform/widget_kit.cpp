@@ -1,16 +1,72 @@
 #include "widget_kit.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace zk::platform {
+
+namespace {
+
+// Keeps the wheel from the values of the controls it watches while they lack the focus.
+class WheelGuard final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto* control = static_cast<QWidget*>(watched);
+        if (control->hasFocus())
+            return false;
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        for (QWidget* p = control->parentWidget(); p; p = p->parentWidget()) {
+            auto* area = qobject_cast<QAbstractScrollArea*>(p);
+            if (!area)
+                continue;
+            // The area scrolls as if the wheel had been turned over its own viewport.
+            QWidget* viewport = area->viewport();
+            QWheelEvent scroll(viewport->mapFromGlobal(wheel->globalPosition()),
+                               wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                               wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                               wheel->inverted(), wheel->source(), wheel->pointingDevice());
+            QCoreApplication::sendEvent(viewport, &scroll);
+            wheel->accept();
+            return true;
+        }
+        // No panel to scroll: the event goes on to the control's parents, as one it ignored.
+        wheel->ignore();
+        return true;
+    }
+};
+
+} // namespace
+
+void keepWheelForFocusedValues(QWidget* root) {
+    auto* guard = new WheelGuard(root);
+    const QList<QWidget*> controls = root->findChildren<QWidget*>();
+    for (QWidget* w : controls) {
+        const bool slider = qobject_cast<QAbstractSlider*>(w) && !qobject_cast<QScrollBar*>(w);
+        if (!slider && !qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractSpinBox*>(w))
+            continue;
+        w->setFocusPolicy(Qt::StrongFocus);
+        w->installEventFilter(guard);
+    }
+}
 
 QWidget* makePanel(QWidget* parent, const char* name, int x, int y, int w, int h) {
     auto* panel = new QFrame(parent);

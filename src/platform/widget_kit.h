@@ -41,5 +41,10 @@ QAction* makeGroupItem(QMenu* menu, QActionGroup* group, const QString& name,
                        const QString& caption, int tag);
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
                   int h);
+// The drop-down lists, sliders and spin boxes under root (those there now) take the mouse
+// wheel only while they have the keyboard focus, which a click or Tab gives them, never the
+// wheel itself: a wheel turned over one of them on the way down a panel scrolls the panel
+// (the nearest scroll area around it) and leaves its value as it was.
+void keepWheelForFocusedValues(QWidget* root);
 
 } // namespace zk::platform

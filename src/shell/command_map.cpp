@@ -121,7 +121,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this && Commands->dispatchShortcut(w, event, this))
+        if (!w || w->window() != this)
+            break;
+        if (Commands->dispatchShortcut(w, event, this))
+            return true;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Escape &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && FormEscapeKeyDown())
             return true;
         break;
     }

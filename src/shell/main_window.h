@@ -199,6 +199,10 @@ public:
     // ---- Window, tray and messages (messages.cpp) ----
     void BoutErrorClick();
     QWidget* OverlayPanel(int n) const;
+    // Escape: the list-name prompt when it shows, else the open overlay panel, closes as its
+    // "Annuler" would, applying nothing that was not confirmed; the editor gets the keys
+    // back. False, the key left to the control, when neither is open.
+    bool FormEscapeKeyDown();
     // Tells the character table the current face.
     void ApplyCharacterTableFont();
     void BoutTopClick();

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -68,6 +70,25 @@ void TForm1::CloseOverlayPanels() {
         panel->move(kParkLeft, kParkTop);
     }
     OpenPanel = 0;
+}
+
+bool TForm1::FormEscapeKeyDown() {
+    if (imagePanel_->Panel6->isVisible()) {
+        Commands->run("BoutMessAnnuleClick", [this] { imagePanel_->BoutMessAnnuleClick(); });
+        // Back to the list the prompt was about, or to the editor.
+        if (imagePanel_->Panel7->isVisible())
+            imagePanel_->ListImg->setFocus();
+        else
+            Memo1->setFocus();
+        return true;
+    }
+    if (OpenPanel == 0)
+        return false;
+    // Closed the way another panel's opening closes it: the preferences' controls are not
+    // copied back, what acts at once (the gradient colours) stays.
+    Commands->run("FormEscapeKeyDown", [this] { CloseOverlayPanels(); });
+    Memo1->setFocus();
+    return true;
 }
 
 void TForm1::ToggleOverlayPanel(int n, const std::function<void()>& fill,

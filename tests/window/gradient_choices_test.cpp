@@ -132,8 +132,9 @@ private slots:
         QFETCH(zk::Color, last);
         Setup s;
         QCOMPARE(s.typeShown(), 0);
-        s.choose(s.choices->CombTypeDeg, type);
+        // The blend first: with the rainbow it can no longer be chosen.
         s.choose(s.choices->CombMelange, blend);
+        s.choose(s.choices->CombTypeDeg, type);
         QCOMPARE(int(s.options.GradientType), type);
         QCOMPARE(int(s.options.GradientBlend), blend);
         QCOMPARE(s.typeShown(), type);
@@ -151,6 +152,28 @@ private slots:
         if (type != 0 || blend != 0)
             QCOMPARE(zk::ui::fromQColor(shot.pixelColor(shot.width() - 2, 12)),
                      s.swatch->endColor());
+    }
+
+    // The rainbow's hues are not mixed from colours: "Mélange des couleurs" is disabled while
+    // it is chosen, from the start as after a choice, and keeps the blend of the other types.
+    void theBlendIsDisabledWithTheRainbow() {
+        zk::NewOptions given;
+        given.GradientType = 2;
+        given.GradientBlend = 1;
+        Setup s(given);
+        QVERIFY(!s.choices->CombMelange->isEnabled());
+        QVERIFY(!s.choices->LabMelange->isEnabled());
+        for (const int type : {0, 1, 2, 1}) {
+            s.choose(s.choices->CombTypeDeg, type);
+            QCOMPARE(s.choices->CombMelange->isEnabled(), type != 2);
+            QCOMPARE(s.choices->LabMelange->isEnabled(), type != 2);
+            QCOMPARE(s.choices->CombMelange->currentIndex(), 1);
+            QCOMPARE(int(s.options.GradientBlend), 1);
+        }
+        // Disabled, it takes no key.
+        s.choose(s.choices->CombTypeDeg, 2);
+        s.choose(s.choices->CombMelange, 0);
+        QCOMPARE(int(s.options.GradientBlend), 1);
     }
 
     // The colours of "Multicolore" and the hues of "Arc-en-ciel" go to the options at once,

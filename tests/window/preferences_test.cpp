@@ -11,9 +11,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWheelEvent>
 
+#include "gradient_choices.h"
 #include "gradient_swatch.h"
 #include "preferences_panel.h"
 #include "radio_group.h"
@@ -79,12 +84,15 @@ private:
         QCOMPARE(prefs()->PageControl1->currentIndex(), page);
     }
 
+    // The "Ok" buttons of the tabs, in order.
+    QList<QPushButton*> oks() const {
+        return {prefs()->BoutOKConf0, prefs()->BoutOKConf1, prefs()->BoutOKCong2,
+                prefs()->BoutOKConf3, prefs()->BoutOKConf4, prefs()->BoutOKConf5};
+    }
+
     // The "Ok" of the tab on top.
     void pressOk() {
-        const QList<QPushButton*> oks = {prefs()->BoutOKConf0, prefs()->BoutOKConf1,
-                                         prefs()->BoutOKCong2, prefs()->BoutOKConf3,
-                                         prefs()->BoutOKConf4, prefs()->BoutOKConf5};
-        QTest::mouseClick(oks.at(prefs()->PageControl1->currentIndex()), Qt::LeftButton);
+        QTest::mouseClick(oks().at(prefs()->PageControl1->currentIndex()), Qt::LeftButton);
     }
 
     const std::vector<RadioCase>& radioCases() const {
@@ -449,6 +457,63 @@ private slots:
         QCOMPARE(form->settings.fmt.SignatureColor, 0x563412);
         QCOMPARE(form->settings.fmt.GradientStartColor, 0x563412);
         QCOMPARE(form->settings.fmt.PresetStartColors[1], 0x563412);
+    }
+
+    // The wheel turned down the rows of "Général" scrolls them and never changes a drop-down
+    // or a slider it passes over; one that has the keyboard focus (a click or Tab gives it,
+    // never the wheel) takes the wheel as its own.
+    void wheelChangesOnlyTheControlThatHasTheFocus() {
+        open();
+        form->options.GradientType = 2; // the rainbow's sliders show
+        struct WheelCase {
+            int page;
+            QWidget* control;
+        };
+        zk::ui::GradientChoices* choices = prefs()->Choices;
+        const WheelCase cases[] = {
+            {0, prefs()->CombFormat},       {1, prefs()->CombTaille},
+            {2, choices->SliderTeinte},     {2, choices->SliderEtendue},
+            {2, choices->CombTypeDeg},
+        };
+        const auto value = [](QWidget* w) {
+            return w->property(qobject_cast<QComboBox*>(w) ? "currentIndex" : "value").toInt();
+        };
+        const auto turn = [](QWidget* w, int delta) {
+            const QPointF at = QRectF(w->rect()).center();
+            QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(w, &wheel);
+        };
+        auto* rows = prefs()->TabSheet1->findChild<QScrollArea*>(QStringLiteral("GeneralRows"));
+        QVERIFY(rows);
+        for (const WheelCase& c : cases) {
+            openPanelOn(c.page);
+            QPushButton* ok = oks().at(c.page);
+            ok->setFocus();
+            QTRY_VERIFY(ok->hasFocus());
+            rows->verticalScrollBar()->setValue(0);
+            const int before = value(c.control);
+            // The way that changes the value: a list goes down with the wheel turned towards
+            // the user, a slider goes up with it turned away.
+            auto* slider = qobject_cast<QSlider*>(c.control);
+            const int delta = slider ? (before < slider->maximum() ? 120 : -120)
+                                     : (before > 0 ? 120 : -120);
+            for (int notch = 0; notch < 3; ++notch)
+                turn(c.control, delta);
+            QCOMPARE(value(c.control), before);
+            QVERIFY(!c.control->hasFocus());
+            QCOMPARE(c.control->focusPolicy(), Qt::StrongFocus);
+            if (c.page == 0 && rows->verticalScrollBar()->maximum() > 0)
+                QVERIFY(rows->verticalScrollBar()->value() > 0); // the rows scrolled instead
+            // With the focus, the wheel changes it.
+            c.control->setFocus();
+            QTRY_VERIFY(c.control->hasFocus());
+            turn(c.control, delta);
+            QVERIFY2(value(c.control) != before, c.control->objectName().toLatin1());
+            QTest::keyClick(c.control, Qt::Key_Escape); // closed, nothing applied
+            QVERIFY(!prefs()->Panel9->isVisible());
+        }
+        QCOMPARE(int(form->options.OutputFormat), 0);
     }
 
     void pageBeyondTheTabsIsReportedAndOpensNothing() {

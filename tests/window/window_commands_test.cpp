@@ -2,9 +2,13 @@
 // error banner, the overlay panels, always-on-top and the tray menu.
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -736,6 +740,97 @@ private slots:
         QVERIFY(top == form->PanError || form->PanError->isAncestorOf(top));
     }
 
+    // Escape closes the open overlay panel as its "Annuler" would: the preferences' fields
+    // are not copied back; the editor gets the keys back. With nothing open the key is the
+    // focused control's.
+    void escapeClosesTheOpenPanelWithoutApplyingIt() {
+        struct PanelCase {
+            QToolButton* TForm1::*button;
+            QWidget* panel;
+            QWidget* focus; // where the keys are when Escape is pressed
+        };
+        zk::ui::PreferencesPanel* prefs = form->preferences();
+        const PanelCase cases[] = {
+            {&TForm1::BoutCarac, form->characterTable()->Panel3, form->Memo1},
+            {&TForm1::BoutImage, form->imagePanel()->Panel7, form->imagePanel()->ListImg},
+            {&TForm1::BoutCode, form->codeOutput()->Panel8, form->codeOutput()->Memo2},
+            {&TForm1::BoutPreferences, prefs->Panel9, prefs->EditLimit},
+            {&TForm1::BoutPreferences, prefs->Panel9, prefs->CheckBulle},
+        };
+        for (const PanelCase& c : cases) {
+            QTest::mouseClick(form.get()->*c.button, Qt::LeftButton);
+            QVERIFY(c.panel->isVisible());
+            const int open = form->OpenPanel;
+            QVERIFY(open != 0);
+            // Unconfirmed changes in the preferences.
+            prefs->CheckBulle->setChecked(false);
+            prefs->EditLimit->setText(QStringLiteral("321"));
+            c.focus->setFocus();
+            QTRY_VERIFY(c.focus->hasFocus());
+            form->LastCommand.clear();
+            QTest::keyClick(c.focus, Qt::Key_Escape);
+            QVERIFY2(!c.panel->isVisible(), c.focus->metaObject()->className());
+            QCOMPARE(int(form->OpenPanel), 0);
+            QCOMPARE(c.panel->pos(), QPoint(0, 436));
+            QCOMPARE(form->LastCommand, QStringLiteral("FormEscapeKeyDown"));
+            QTRY_VERIFY(form->Memo1->hasFocus());
+            QCOMPARE(int(form->settings.ShowHints), 1);
+            QCOMPARE(int(form->settings.fmt.CodeSizeLimit), 0);
+        }
+        // Opened again, the preferences show the state, not what Escape left behind.
+        QTest::mouseClick(form->BoutPreferences, Qt::LeftButton);
+        QVERIFY(prefs->CheckBulle->isChecked());
+        QCOMPARE(prefs->EditLimit->text(), QStringLiteral("0"));
+        QTest::keyClick(form->Memo1, Qt::Key_Escape);
+        QCOMPARE(int(form->OpenPanel), 0);
+
+        // Nothing open: Escape is no command, and the editor goes on as before.
+        form->LastCommand.clear();
+        QTest::keyClicks(form->Memo1, QStringLiteral("ab"));
+        QTest::keyClick(form->Memo1, Qt::Key_Escape);
+        QTest::keyClicks(form->Memo1, QStringLiteral("c"));
+        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("abc"));
+        QVERIFY(form->LastCommand.isEmpty());
+    }
+
+    // Escape in the list-name prompt is its "Annuler": no list is made or renamed, the image
+    // panel stays open with the keys in its list; a second Escape closes the panel.
+    void escapeCancelsTheListNamePrompt() {
+        zk::ui::ImageListPanel* images = form->imagePanel();
+        QTest::mouseClick(form->BoutImage, Qt::LeftButton);
+        QTest::mouseClick(images->BoutImgNouv, Qt::LeftButton);
+        QVERIFY(images->Panel6->isVisible());
+        QTest::keyClicks(images->EditMessListe, QStringLiteral("fleurs"));
+        QTest::keyClick(images->EditMessListe, Qt::Key_Escape);
+        QVERIFY(!images->Panel6->isVisible());
+        QCOMPARE(int(images->ListPromptMode), 0);
+        QCOMPARE(form->LastCommand, QStringLiteral("BoutMessAnnuleClick"));
+        QCOMPARE(images->Rubrique->count(), 0);
+        QVERIFY(QDir(folder->file(QStringLiteral("Data/Listes"))).entryList(QDir::Files).isEmpty());
+        QCOMPARE(int(form->OpenPanel), 7);
+        QTRY_VERIFY(images->ListImg->hasFocus());
+
+        // Renaming: the list keeps its name and its file.
+        QTest::mouseClick(images->BoutImgNouv, Qt::LeftButton);
+        images->EditMessListe->clear(); // the prompt keeps the last name typed, as "Annuler" does
+        QTest::keyClicks(images->EditMessListe, QStringLiteral("arbres"));
+        QTest::keyClick(images->EditMessListe, Qt::Key_Return);
+        QCOMPARE(images->Rubrique->count(), 1);
+        QTest::mouseClick(images->BoutImgRen, Qt::LeftButton);
+        QVERIFY(images->Panel6->isVisible());
+        images->EditMessListe->selectAll();
+        QTest::keyClicks(images->EditMessListe, QStringLiteral("forets"));
+        QTest::keyClick(images->EditMessListe, Qt::Key_Escape);
+        QVERIFY(!images->Panel6->isVisible());
+        QCOMPARE(images->Rubrique->itemText(0), QStringLiteral("arbres"));
+        QCOMPARE(QDir(folder->file(QStringLiteral("Data/Listes"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("arbres.lst")});
+
+        QTest::keyClick(images->ListImg, Qt::Key_Escape);
+        QCOMPARE(int(form->OpenPanel), 0);
+        QVERIFY(!images->Panel7->isVisible());
+    }
+
     void characterTableCells() {
         QCOMPARE(form->characterTable()
                      ->Panel3->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^CH\\d+$")))
@@ -873,6 +968,42 @@ private slots:
         QVERIFY(!form->PanError->isVisible());
         QVERIFY(zktest::dialogs().errors.isEmpty());
         QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("abc"));
+    }
+
+    // An installed copy: the Data tree is the user's own, the help page and the name days
+    // are read where the program was installed (an upgrade shows at once), unless the user
+    // made copies of their own.
+    void deliveredFilesComeFromTheInstallFolderUnlessTheUserHasTheirOwn() {
+        AppFolder installed, user;
+        const QString help = QStringLiteral("Data/Aide/ZelkoHTMLDOC.htm");
+        const QString fetes = QStringLiteral("Data/Bin/fetes.txt");
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        const QByteArray today = QDate::currentDate().toString(QStringLiteral("MM dd")).toLatin1();
+        write(installed.file(help), "<html>aide livrée</html>");
+        write(installed.file(fetes), today + " Livr\xE9\r\n");
+        const auto nameOfTheDay = [&] {
+            auto window = std::make_unique<TForm1>(user.path(), QStringList(), installed.path());
+            window->statusBarClock()->Timer1->stop();
+            window->statusBarClock()->Timer1Timer();
+            return std::make_pair(window->HelpPagePath(),
+                                  window->statusBarClock()->StatBarPanels[0]->text());
+        };
+        auto [page, clock] = nameOfTheDay();
+        QCOMPARE(page, installed.file(help));
+        QVERIFY2(clock.endsWith(QStringLiteral(" • Livré")), qPrintable(clock));
+        // Nothing of them was copied into the user's tree.
+        QVERIFY(!QFile::exists(user.file(help)));
+        QVERIFY(!QFile::exists(user.file(fetes)));
+
+        write(user.file(help), "<html>la mienne</html>");
+        write(user.file(fetes), today + " Le mien\r\n");
+        std::tie(page, clock) = nameOfTheDay();
+        QCOMPARE(page, user.file(help));
+        QVERIFY2(clock.endsWith(QStringLiteral(" • Le mien")), qPrintable(clock));
     }
 
     void helpPageStartsTheBrowserWithTheFullPathUnquoted() {

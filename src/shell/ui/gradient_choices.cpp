@@ -115,6 +115,9 @@ void GradientChoices::ShowTypeControls() {
                        static_cast<QWidget*>(LabTeinteVal), static_cast<QWidget*>(LabEtendue),
                        static_cast<QWidget*>(SliderEtendue), static_cast<QWidget*>(LabEtendueVal)})
         w->setVisible(type == 2);
+    // The rainbow's hues are not mixed from colours: the blend changes nothing there.
+    LabMelange->setEnabled(type != 2);
+    CombMelange->setEnabled(type != 2);
 }
 
 void GradientChoices::ShowGradient() {

@@ -61,7 +61,8 @@ public:
     static constexpr int kTypeRowsTop = 80;
 
 private:
-    // Shows the controls of the type chosen, hides the others.
+    // Shows the controls of the type chosen, hides the others; the blend is enabled for the
+    // types that mix colours.
     void ShowTypeControls();
     // A slider's degrees shown beside it and, unless filling, kept in its option.
     void SetDegrees(std::uint16_t& option, QLabel* shown, int value);

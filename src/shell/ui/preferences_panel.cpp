@@ -112,6 +112,8 @@ void PreferencesPanel::BuildPanel(QWidget* window) {
     BuildScrollingTab();
     BuildWavesTab();
     BuildAboutTab();
+    // Turning the wheel down the rows scrolls them; it never changes a choice it passes.
+    zk::platform::keepWheelForFocusedValues(Panel9);
 }
 
 // ---- "Général" ----
