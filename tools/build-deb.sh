@@ -3,8 +3,10 @@
 #
 #   tools/build-deb.sh      ->  build-deb/zelkohtml_VERSION_ARCH.deb
 #
-# Installs what building needs, builds an optimised copy without the tests in build-deb/,
-# and lets CPack make the package from the install rules (cmake/Package.cmake).
+# Installs what building needs, builds an optimised copy without the tests in build-deb/
+# with the hardening flags of dpkg-buildflags (CMakeLists.txt), and lets CPack make the
+# package from the install rules (cmake/Package.cmake), its executables stripped as
+# Debian strips them. tests/install/lintian_test.sh checks the result with lintian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
