@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "ordinary_file.h"
 #include "text.h"
 
 namespace zk::platform {
@@ -32,7 +33,8 @@ bool isHtmlFile(const QString& path) {
 
 // A page that names its own encoding (byte order mark, meta charset, XML declaration)
 // is left to the engine.
-bool declaresEncoding(const QByteArray& bytes) {
+bool declaresEncoding(const std::string& file) {
+    const QByteArray bytes = QByteArray::fromRawData(file.data(), qsizetype(file.size()));
     if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
         bytes.startsWith("\xFE\xFF") || bytes.trimmed().startsWith("<?xml"))
         return true;
@@ -157,33 +159,29 @@ QWebEngineView* createHtmlView(QWidget* parent) {
     return view;
 }
 
-void showFile(QWebEngineView* view, const QString& path) {
+bool showFile(QWebEngineView* view, const QString& path) {
     if (!view)
-        return;
+        return false;
     const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     // The engine guesses the encoding of a page that does not declare one, and short
     // accented texts are then often taken for Cyrillic or Mac Roman. Such a page is read
-    // here and handed over with its encoding named; its own address stays the base, so its
-    // local pictures and sounds still load.
-    if (isHtmlFile(path)) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && file.size() <= maxReadBytes) {
-            const QByteArray bytes = file.readAll();
-            if (!declaresEncoding(bytes)) {
-                const std::string utf8 = zk::decodeTextFile(
-                    std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-                const QByteArray content = QByteArray::fromStdString(utf8);
-                if (content.toPercentEncoding().size() <= maxDataUrlBytes) {
-                    view->page()->setContent(content, QStringLiteral("text/html;charset=UTF-8"),
-                                             url);
-                    return;
-                }
-            }
+    // here, through the bounded reader, and handed over with its encoding named; its own
+    // address stays the base, so its local pictures and sounds still load.
+    const zk::ReadResult read = zk::readOrdinaryFile(
+        QFile::encodeName(path).toStdString(), isHtmlFile(path) ? std::size_t(maxReadBytes) : 0);
+    if (read.status != zk::ReadStatus::Ok && read.status != zk::ReadStatus::TooBig)
+        return false; // missing, a pipe, a device: nothing the engine should wait on
+    if (read.ok() && isHtmlFile(path) && !declaresEncoding(read.bytes)) {
+        const QByteArray content = QByteArray::fromStdString(zk::decodeTextFile(read.bytes));
+        if (content.toPercentEncoding().size() <= maxDataUrlBytes) {
+            view->page()->setContent(content, QStringLiteral("text/html;charset=UTF-8"), url);
+            return true;
         }
     }
-    // Pictures, pages that declare their encoding and very large pages: the engine reads
-    // the file itself, afresh each time (local files are not cached).
+    // Pictures, pages that declare their encoding and very large pages: an ordinary file
+    // the engine reads itself, afresh each time (local files are not cached).
     view->load(url);
+    return true;
 }
 
 } // namespace zk::platform

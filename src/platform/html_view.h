@@ -21,7 +21,9 @@ void configureWebEngineForRoot();
 QWebEngineView* createHtmlView(QWidget* parent);
 
 // Shows a local file (page or picture). Returns at once. Showing the same path again
-// shows the file's new content, never a cached one.
-void showFile(QWebEngineView* view, const QString& path);
+// shows the file's new content, never a cached one. Only an ordinary file is shown: a named
+// pipe, a device or a link to one is never opened, by the program or by the engine, and
+// the view keeps what it showed (false then).
+bool showFile(QWebEngineView* view, const QString& path);
 
 } // namespace zk::platform

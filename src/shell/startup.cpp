@@ -70,8 +70,8 @@ void TForm1::FormCreate(const QStringList& args) {
     settings.fmt.StrikeOut = 0;
     StartupStepsDone = 4;
 
-    codeOutput_->WritePreviewPage();
-    codeOutput_->ShowInBrowserPane(codeOutput_->PreviewPagePath());
+    if (codeOutput_->WritePreviewPage())
+        codeOutput_->ShowInBrowserPane(codeOutput_->PreviewPagePath());
     StartupStepsDone = 5;
 
     imagePanel_->ArmFileDrops();

@@ -297,7 +297,7 @@ private slots:
         QVERIFY(form->PanError->isVisible());
         QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
         QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("texte")); // nothing typed is lost
-        QVERIFY(form->codeOutput()->WebB);                             // the preview went on
+        QVERIFY(!form->codeOutput()->WebB); // a page that was not written is not shown
         form->BoutErrorClick();
 
         // The page's name taken by a folder: the same message, and nothing else breaks.

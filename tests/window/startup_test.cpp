@@ -1,5 +1,7 @@
 // Start-up from the Data tree and the settings file, and the save at the end.
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -7,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "autostart.h"
+#include "code_output.h"
 #include "style_commands.h"
 #include "tray.h"
 #include "window_test_support.h"
@@ -249,6 +252,43 @@ private slots:
             QCOMPARE(form->pos(), QPoint(236, 164));
             const QString backup = folder.settingsPath() + QStringLiteral(".bak");
             QCOMPARE(QFileInfo(backup).size(), c.kept ? qint64(zk::kSettingsSizeLimit + 1) : 0);
+        }
+    }
+
+    // The preview page's own file replaced by a named pipe or a link to a device before the
+    // start: the page cannot be written, which is said once, and it is not shown; neither
+    // the program nor the engine opens it, and the window goes on.
+    void previewPageThatIsNoOrdinaryFile() {
+        struct Case {
+            const char* what;
+            std::function<bool(const QString&)> make;
+        } const cases[] = {
+            {"a named pipe",
+             [](const QString& page) {
+                 return ::mkfifo(QFile::encodeName(page).constData(), 0644) == 0;
+             }},
+            {"a link to /dev/zero",
+             [](const QString& page) { return QFile::link(QStringLiteral("/dev/zero"), page); }},
+        };
+        for (const Case& c : cases) {
+            zktest::dialogs().errors.clear();
+            AppFolder folder;
+            const QString page = folder.file(QStringLiteral("Data/Temp/TempHTML.html"));
+            QVERIFY(QDir().mkpath(QFileInfo(page).path()));
+            QVERIFY2(c.make(page), c.what);
+            auto form = zktest::openWindow(folder);
+            QVERIFY2(form->StartupStepsDone == 19, c.what);
+            QVERIFY2(form->PanError->isVisible(), c.what);
+            QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
+            QVERIFY2(zktest::dialogs().errors.isEmpty(), c.what);
+            QTRY_VERIFY2(form->codeOutput()->WebB, c.what); // made after the first paint
+            QCOMPARE(form->codeOutput()->WebB->url(), QUrl());
+            form->BoutErrorClick();
+            // F12 cannot write the page either: said again, and the window goes on.
+            form->Memo1->setPlainText(QStringLiteral("texte"));
+            form->codeOutput()->BoutNavIntegreClick();
+            QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
+            QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("texte"));
         }
     }
 

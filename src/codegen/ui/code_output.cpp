@@ -223,7 +223,10 @@ void CodeOutput::WindowPainted() {
 void CodeOutput::BoutNavIntegreClick() {
     if (!Generate(RenderingOptions(CodeViewOpen())))
         return;
-    WritePreviewPage(); // on failure the preview goes on with what the file holds
+    // A page that could not be written is not shown: the file may hold anything (an older
+    // page, a pipe put in its place). The failure has been said once.
+    if (!WritePreviewPage())
+        return;
     const QString page = PreviewPagePath();
     if (settings_.PreviewInProgram == 1) {
         live_->hold(); // the page shows the current code
