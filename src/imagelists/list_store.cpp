@@ -1,11 +1,15 @@
 #include "list_store.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <optional>
 
 #include "ordinary_file.h"
 #include "text.h"
@@ -163,8 +167,75 @@ std::vector<std::string> entriesOfText(std::string_view text) {
     return entries;
 }
 
+namespace {
+
+// The byte order of a UTF-16 text by its mark: 1 little-endian, 2 big-endian, 0 none.
+int utf16Order(std::string_view bytes) {
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE')
+        return 1;
+    if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF')
+        return 2;
+    return 0;
+}
+
+// The UTF-8 of a UTF-16 text after its mark; nullopt when it is cut or holds a lone
+// surrogate.
+std::optional<std::string> utf16ToUtf8(std::string_view bytes, int order) {
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto a = std::uint8_t(bytes[i]);
+        const auto b = std::uint8_t(bytes[i + 1]);
+        return order == 1 ? char32_t(a | b << 8) : char32_t(a << 8 | b);
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 2; i < bytes.size(); i += 2) {
+        char32_t cp = unit(i);
+        if (cp >= 0xDC00 && cp <= 0xDFFF)
+            return std::nullopt;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (i + 2 >= bytes.size())
+                return std::nullopt;
+            const char32_t low = unit(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF)
+                return std::nullopt;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        appendUtf8(out, cp);
+    }
+    return out;
+}
+
+std::string listText(std::string_view bytes) {
+    if (const int order = utf16Order(bytes)) {
+        if (std::optional<std::string> text = utf16ToUtf8(bytes, order))
+            return *std::move(text);
+    }
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF" && isValidUtf8(bytes))
+        bytes.remove_prefix(3);
+    return decodeTextFile(bytes);
+}
+
+bool isControl(char32_t c) {
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F;
+}
+
+} // namespace
+
 std::vector<std::string> parseListFile(std::string_view bytes) {
-    return entriesOfText(decodeTextFile(bytes));
+    return entriesOfText(listText(bytes));
+}
+
+bool isListText(std::string_view bytes) {
+    if (const int order = utf16Order(bytes)) {
+        const std::optional<std::string> text = utf16ToUtf8(bytes, order);
+        return text && std::none_of(text->begin(), text->end(),
+                                    [](char c) { return isControl(std::uint8_t(c)); });
+    }
+    return std::none_of(bytes.begin(), bytes.end(),
+                        [](char c) { return isControl(std::uint8_t(c)); });
 }
 
 ListFileContent readListFile(const std::string& path) {
@@ -172,6 +243,10 @@ ListFileContent readListFile(const std::string& path) {
     ReadResult read = readOrdinaryFile(path, kListFileMaxBytes);
     switch (read.status) {
     case ReadStatus::Ok:
+        if (!isListText(read.bytes)) {
+            content.status = ListFileRead::NotText;
+            break;
+        }
         content.status = ListFileRead::Loaded;
         content.entries = parseListFile(read.bytes);
         break;

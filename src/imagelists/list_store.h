@@ -55,14 +55,20 @@ bool fitsListFile(const std::vector<std::string>& entries);
 // The entries a text holds: one per line, lines ended by CR LF, LF or CR, empty lines
 // skipped, every other line exactly as it is.
 std::vector<std::string> entriesOfText(std::string_view text);
-// The entries stored in a list file: entriesOfText of its text, which is UTF-8 when the
-// bytes are valid UTF-8 with a byte above 127, Windows-1252 otherwise.
+// The entries stored in a list file: entriesOfText of its text, which is UTF-16 when the
+// bytes start with its byte-order mark (either order), else UTF-8 when they are valid UTF-8
+// with a byte above 127 (a UTF-8 mark is dropped), Windows-1252 otherwise.
 std::vector<std::string> parseListFile(std::string_view bytes);
+// Whether the bytes are a text parseListFile reads as it was meant: no control character
+// but tab, line ends and form feed (a NUL, as in UTF-16 without its mark or in binary
+// data, is none), and UTF-16 with its mark only when it is whole and valid.
+bool isListText(std::string_view bytes);
 
 enum class ListFileRead {
     Loaded,
     Missing,    // no file: an empty list, which a change creates
     TooBig,     // an ordinary file past kListFileMaxBytes
+    NotText,    // an ordinary file that is no text in an encoding read here (isListText)
     Unreadable, // not an ordinary file (a folder, a named pipe, a device), or refused
 };
 struct ListFileContent final {

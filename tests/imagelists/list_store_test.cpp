@@ -217,9 +217,59 @@ TEST(ParseListFile, oneEntryPerNonEmptyLineExactlyAsRead) {
         {"utf-8", "caf\xC3\xA9 \xF0\x9F\x98\x80\r\n", {"caf\xC3\xA9 \xF0\x9F\x98\x80"}},
         {"binary bytes", std::string("a\0b\x01\xFF\r\n", 7), {std::string("a\0b\x01\xC3\xBF", 6)}},
         {"very long line", longLine + "\r\nz", {longLine, "z"}},
+        {"utf-8 with its mark", "\xEF\xBB\xBFhttp://a/1.gif\r\n", {"http://a/1.gif"}},
+        {"utf-16 little-endian with its mark",
+         std::string("\xFF\xFEh\0:\0\xE9\0\r\0\n\0\x3D\xD8\x00\xDE", 16),
+         {"h:\xC3\xA9", "\xF0\x9F\x98\x80"}},
+        {"utf-16 big-endian with its mark", std::string("\xFE\xFF\0x\0\r\0\n\0y", 10), {"x", "y"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseListFile(c.bytes), c.entries) << c.name;
+}
+
+TEST(IsListText, textInAnEncodingReadHereOnly) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool text;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"ascii with tab and line ends", "a\tb\r\nc\nd\re\f", true},
+        {"windows-1252", "caf\xE9\x80\x81\r\n", true},
+        {"invalid utf-8 read as windows-1252", "\xC3\x28\xFF\r\n", true},
+        {"utf-8", "caf\xC3\xA9\r\n", true},
+        {"utf-16 with its mark",
+         std::string("\xFF\xFE"
+                     "a\0\r\0\n\0",
+                     8),
+         true},
+        {"a nul byte", std::string("a\0b", 3), false},
+        {"utf-16 without its mark", std::string("a\0b\0", 4), false},
+        {"a control character",
+         "a\x01"
+         "b",
+         false},
+        {"delete", "a\x7F", false},
+        {"escape", "a\x1B[0m", false},
+        {"utf-16 cut in a unit",
+         std::string("\xFF\xFE"
+                     "a\0b",
+                     5),
+         false},
+        {"utf-16 lone surrogate",
+         std::string("\xFF\xFE\x3D\xD8"
+                     "a\0",
+                     6),
+         false},
+        {"utf-16 holding a nul",
+         std::string("\xFF\xFE"
+                     "a\0\0\0",
+                     6),
+         false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isListText(c.bytes), c.text) << c.name;
 }
 
 TEST(EntriesOfText, oneEntryPerNonEmptyLine) {
@@ -257,8 +307,12 @@ TEST_F(ListFolder, onlyOrdinaryFilesOfAListsSizeAreRead) {
         put(name);
         fs::resize_file(folder_ + "/" + name, size);
     };
-    sized("full.lst", kListFileMaxBytes);
+    put("full.lst", std::string(kListFileMaxBytes, 'a'));
     sized("over.lst", kListFileMaxBytes + 1);
+    put("binary.lst", std::string("\x7F"
+                                  "ELF\x02\x01\x01\0\0\0",
+                                  10));
+    put("utf16.lst", std::string("\xFF\xFEh\0:\0/\0/\0a\0\r\0\n\0h\0:\0/\0/\0b\0\r\0\n\0", 30));
     sized("huge.lst", std::uintmax_t{100} * 1024 * 1024);
 
     struct Case {
@@ -269,7 +323,9 @@ TEST_F(ListFolder, onlyOrdinaryFilesOfAListsSizeAreRead) {
     const Case cases[] = {
         {"x.lst", ListFileRead::Loaded, 2},
         {"link.lst", ListFileRead::Loaded, 2},
-        {"full.lst", ListFileRead::Loaded, 1}, // one line of NUL bytes
+        {"full.lst", ListFileRead::Loaded, 1}, // one line at the bound
+        {"binary.lst", ListFileRead::NotText, 0},
+        {"utf16.lst", ListFileRead::Loaded, 2},
         {"none.lst", ListFileRead::Missing, 0},
         {"dangling.lst", ListFileRead::Missing, 0},
         {"over.lst", ListFileRead::TooBig, 0},

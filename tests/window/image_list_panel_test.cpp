@@ -263,6 +263,48 @@ private slots:
         QCOMPARE(s.listBytes(QStringLiteral("grosse")), before);
     }
 
+    // A list saved as UTF-16 with its mark is read as its addresses and, once changed, written
+    // as the program writes its lists; a file that is no text it reads (binary data) is
+    // refused with a message naming it, and never written over.
+    void aListInAnotherEncodingIsReadOrRefused() {
+        {
+            Setup s;
+            const QString text = QStringLiteral("http://a/1.gif\r\nhttp://a/\u00e9.gif\r\n");
+            QByteArray utf16("\xFF\xFE", 2);
+            for (const QChar c : text) {
+                utf16 += char(c.unicode() & 0xFF);
+                utf16 += char(c.unicode() >> 8);
+            }
+            s.putList(QStringLiteral("seize"), utf16);
+            s.make();
+            s.open();
+            QCOMPARE(s.host.errors, QStringList());
+            QCOMPARE(s.panel->ListImg->count(), 2);
+            QCOMPARE(s.panel->ListImg->item(1)->text(), QStringLiteral("http://a/\u00e9.gif"));
+            zk::platform::setClipboardText(QStringLiteral("http://x/3.gif"));
+            s.panel->BoutImgAddClick();
+            QCOMPARE(s.listBytes(QStringLiteral("seize")),
+                     QByteArray("http://x/3.gif\r\nhttp://a/1.gif\r\nhttp://a/\xE9.gif\r\n"));
+        }
+        {
+            Setup s;
+            const QByteArray binary("\x7F"
+                                    "ELF\x02\x01\x01\0\0\0\r\nhttp://b/1.gif\r\n",
+                                    26);
+            s.putList(QStringLiteral("binaire"), binary);
+            s.make();
+            s.open();
+            QCOMPARE(s.host.errors.size(), 1);
+            QVERIFY2(s.host.errors[0].contains(s.listPath(QStringLiteral("binaire"))),
+                     qPrintable(s.host.errors[0]));
+            QVERIFY(s.host.errors[0].contains(QStringLiteral("n'est ni montrée ni modifiée")));
+            QCOMPARE(s.panel->ListImg->count(), 0);
+            zk::platform::setClipboardText(QStringLiteral("http://x/1.gif"));
+            s.panel->BoutImgAddClick();
+            QCOMPARE(s.listBytes(QStringLiteral("binaire")), binary);
+        }
+    }
+
     // The prompt creates and renames lists in the folder; the panel says when it raised it,
     // so that the window keeps its error banner above; a refused name keeps it open.
     void thePromptMakesAndRenamesLists() {

@@ -891,7 +891,7 @@ private slots:
         const QByteArray longLine(100000, 'a');
         putList(QStringLiteral("mixed.lst"), QByteArray("\r\n\r\nhttp://x/1.gif\r\n\r\n") +
                                                  "http://x/" + longLine + "\r\n" +
-                                                 QByteArray("bin\0\x01\xff\xfe", 7) + "\r\n\n\r");
+                                                 QByteArray("bin\xff\xfe", 5) + "\r\n\n\r");
         putList(QStringLiteral("utf8.lst"),
                 "http://x/\xC3\xA9t\xC3\xA9.gif\r\nhttp://x/\xF0\x9F\x98\x80.gif\r\n");
         start();

@@ -338,6 +338,7 @@ void ImageListPanel::LoadCurrentList() {
     zk::ListFileContent content = zk::readListFile(path);
     // A file that is there but cannot be read shows no entries, and is never written over.
     CurrentListRefused = content.status == zk::ListFileRead::TooBig ||
+                         content.status == zk::ListFileRead::NotText ||
                          content.status == zk::ListFileRead::Unreadable;
     ListEntries = std::move(content.entries);
     showEntries(ListImg, ListEntries);
@@ -350,8 +351,19 @@ void ImageListPanel::LoadCurrentList() {
         ListImg->setCurrentRow(-1);
         ListImg->clearSelection();
     }
+    const QString file = QFile::decodeName(QByteArray::fromStdString(path));
     if (content.status == zk::ListFileRead::TooBig)
         host_.ShowError(kCannotOpen);
+    else if (content.status == zk::ListFileRead::NotText)
+        host_.ShowError(QStringLiteral("\r\nLa liste %1 n'est pas un texte que ZelkoHTML sait lire"
+                                       " (UTF-8, Windows-1252 ou UTF-16 avec sa marque) : elle"
+                                       " n'est ni montrée ni modifiée.")
+                            .arg(file));
+    else if (content.status == zk::ListFileRead::Unreadable)
+        host_.ShowError(QStringLiteral("\r\nLa liste %1 ne peut pas être lue (ce n'est pas un"
+                                       " fichier ordinaire, ou la lecture est refusée) : elle"
+                                       " n'est ni montrée ni modifiée.")
+                            .arg(file));
 }
 
 bool ImageListPanel::SaveCurrentList() {
