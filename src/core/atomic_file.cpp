@@ -74,6 +74,21 @@ bool writeAll(int fd, const char* p, std::size_t left) {
     return true;
 }
 
+// Makes the folder holding path durable, so that a rename into it survives a power loss
+// that comes right after it, as careful savers do. A file system that cannot sync a folder
+// has nothing more to make durable: that is no failure.
+void syncFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // Fills a temporary file beside target through fill, then renames it over target.
 template <class Fill> WriteResult replaceThroughTemporary(const std::string& target, Fill fill) {
     std::string tmp;
@@ -98,6 +113,7 @@ template <class Fill> WriteResult replaceThroughTemporary(const std::string& tar
                                                                : WriteStatus::WriteFailed,
                 err};
     }
+    syncFolderOf(target);
     return {};
 }
 
@@ -116,8 +132,10 @@ bool linkInPlaceOf(const std::string& source, const std::string& target) {
                 continue;
             return false;
         }
-        if (std::rename(tmp.c_str(), target.c_str()) == 0)
+        if (std::rename(tmp.c_str(), target.c_str()) == 0) {
+            syncFolderOf(target);
             return true;
+        }
         ::unlink(tmp.c_str());
         return false;
     }

@@ -1,19 +1,43 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "atomic_file.h"
 #include "gtest_as_ordinary_user.h"
 
 namespace fs = std::filesystem;
+
+// Every folder this process syncs, recorded on the way to the system's fsync: the saves
+// must make their rename durable too.
+std::vector<std::string>& syncedFolders() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+
+extern "C" int fsync(int fd) {
+    using Fsync = int (*)(int);
+    static const auto real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::error_code error;
+        syncedFolders().push_back(
+            fs::read_symlink("/proc/self/fd/" + std::to_string(fd), error).string());
+    }
+    return real(fd);
+}
 
 namespace zk {
 namespace {
@@ -57,6 +81,38 @@ protected:
         EXPECT_EQ(names(), std::set<std::string>{"f.txt"});
     }
 };
+
+// After the rename, the folder that holds the new name is synced, for a new file, a file
+// replaced, a file written through a link (its target's folder) and a backup copy.
+TEST_F(AtomicFile, theFolderIsSyncedAfterTheRename) {
+    fs::create_directory(dir_ + "/sub");
+    fs::create_symlink(dir_ + "/sub/target.txt", dir_ + "/link.txt");
+    const std::string folder = fs::canonical(dir_).string();
+    struct Case {
+        const char* what;
+        std::function<bool()> save;
+        std::string folder;
+    } const cases[] = {
+        {"a new file", [&] { return writeFileAtomically(dir_ + "/new.txt", "a").ok(); }, folder},
+        {"a file replaced", [&] { return writeFileAtomically(dir_ + "/new.txt", "b").ok(); },
+         folder},
+        {"through a link", [&] { return writeFileAtomically(dir_ + "/link.txt", "c").ok(); },
+         folder + "/sub"},
+        {"a backup copy",
+         [&] {
+             std::string backup;
+             return keepBackupCopy(dir_ + "/new.txt", backup).ok();
+         },
+         folder},
+    };
+    for (const Case& c : cases) {
+        syncedFolders().clear();
+        ASSERT_TRUE(c.save()) << c.what;
+        EXPECT_NE(std::find(syncedFolders().begin(), syncedFolders().end(), c.folder),
+                  syncedFolders().end())
+            << c.what;
+    }
+}
 
 TEST_F(AtomicFile, replacesTheFileWholeAndLeavesNoTemporary) {
     const std::string path = dir_ + "/f.txt";
