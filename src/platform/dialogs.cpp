@@ -155,6 +155,36 @@ void Dialogs::runtimeError(QWidget* parent, const QString& message) {
     box.exec();
 }
 
+namespace {
+
+// The words of the toolkit that its French catalogue lacks: the kinds of the file dialog's
+// "Type" column ("Folder" for every folder), which the toolkit looks up under the name of
+// its file icon provider.
+class MissingToolkitWords final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char* context, const char* source, const char* = nullptr,
+                      int = -1) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 &&
+            qstrcmp(context, "QFileIconProvider") != 0)
+            return {};
+        static const std::pair<const char*, const char*> kWords[] = {
+            {"Folder", "Dossier"},     {"File Folder", "Dossier"}, {"Drive", "Disque"},
+            {"File", "Fichier"},       {"%1 File", "Fichier %1"},  {"Alias", "Alias"},
+            {"Shortcut", "Raccourci"}, {"Unknown", "Inconnu"}};
+        for (const auto& [english, french] : kWords) {
+            if (qstrcmp(source, english) == 0)
+                return QString::fromUtf8(french);
+        }
+        return {};
+    }
+};
+
+} // namespace
+
 bool loadToolkitTranslations() {
     auto* translator = new QTranslator(qApp);
     if (!translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -162,6 +192,8 @@ bool loadToolkitTranslations() {
         delete translator;
         return false;
     }
+    // Asked after the catalogue, which has the word when a newer one is installed.
+    QCoreApplication::installTranslator(new MissingToolkitWords(qApp));
     return QCoreApplication::installTranslator(translator);
 }
 

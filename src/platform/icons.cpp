@@ -240,7 +240,20 @@ void draw(QPainter& p, const QString& name) {
     } else if (name == QLatin1String("liste-voir")) {
         glyph(p, QString(QChar(0x2637)), QColor(0, 96, 0), 14);
     } else if (name == QLatin1String("capture")) {
-        glyph(p, QString(QChar(0x2316)), QColor(160, 0, 0), 15, true);
+        // A sight aimed at the address: a ring, its four marks, a dot in the middle (no
+        // installed face draws the position indicator sign).
+        const QColor red(160, 0, 0);
+        p.setPen(QPen(red, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(8, 8), 5, 5);
+        p.setPen(QPen(red, 1.5, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(8, 0.5), QPointF(8, 5));
+        p.drawLine(QPointF(8, 11), QPointF(8, 15.5));
+        p.drawLine(QPointF(0.5, 8), QPointF(5, 8));
+        p.drawLine(QPointF(11, 8), QPointF(15.5, 8));
+        p.setPen(Qt::NoPen);
+        p.setBrush(red);
+        p.drawEllipse(QPointF(8, 8), 1.5, 1.5);
     } else if (name == QLatin1String("url-add")) {
         glyph(p, QStringLiteral("+"), QColor(0, 128, 0), 16, true);
     } else if (name == QLatin1String("url-supp")) {

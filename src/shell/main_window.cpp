@@ -123,6 +123,9 @@ void TForm1::BuildWindow() {
 
     clock_ = new zk::ui::StatusBarClock(AppFolder, this, DeliveredFolder);
     clock_->StatBar->setGeometry(0, 396, kClientWidth, 19);
+    // The bar is the clock's and the address's: the size of the code sits at the foot of
+    // the editor, beside its scroll bar.
+    clock_->PlaceCodeSizeBeside(Memo1);
 
     // Every change of the text and every command (style, effect, insertion, undo, preset,
     // an overlay panel closed) measures the code again and shows it live.

@@ -215,6 +215,30 @@ private slots:
         }
     }
 
+    // The capture button's sight is drawn, not taken from a face (none has it, and the
+    // button showed an empty box): a red dot in the middle, its four marks, nothing in the
+    // corners.
+    void captureIconIsDrawn() {
+        auto* button = form->findChild<QToolButton*>(QStringLiteral("BoutCapture"));
+        QVERIFY(button);
+        const QImage icon = button->icon()
+                                .pixmap(QSize(16, 16), 1.0)
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(icon.size(), QSize(16, 16));
+        for (const QPoint at :
+             {QPoint(8, 8), QPoint(8, 2), QPoint(8, 14), QPoint(2, 8), QPoint(14, 8)}) {
+            const QColor c = icon.pixelColor(at);
+            QVERIFY2(c.alpha() > 128 && c.red() > 100 && c.green() < 60,
+                     qPrintable(QStringLiteral("(%1, %2): %3")
+                                    .arg(at.x())
+                                    .arg(at.y())
+                                    .arg(c.name(QColor::HexArgb))));
+        }
+        for (const QPoint at : {QPoint(0, 0), QPoint(15, 0), QPoint(0, 15), QPoint(15, 15)})
+            QCOMPARE(icon.pixelColor(at).alpha(), 0);
+    }
+
     // The toolkit's own dialogs speak French: the colour dialog, the file dialog's columns
     // and side bar, the message boxes' buttons.
     void standardDialogsSpeakFrench() {
@@ -231,18 +255,32 @@ private slots:
             QVERIFY2(!colourTexts.contains(QLatin1String(english)), english);
 
         QStringList columns;
+        QString folderKind; // the "Type" of the folder Data, where the dialog opens
         zktest::whenModal([&](QWidget* dialog) {
             if (auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
-                for (int i = 0; i < tree->model()->columnCount(); ++i)
+                const QAbstractItemModel* model = tree->model();
+                for (int i = 0; i < model->columnCount(); ++i)
                     columns.append(
-                        tree->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString());
+                        model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString());
+                (void)QTest::qWaitFor(
+                    [&] {
+                        const QModelIndex root = tree->rootIndex();
+                        for (int r = 0; r < model->rowCount(root); ++r) {
+                            if (model->index(r, 0, root).data().toString() == QLatin1String("Data"))
+                                folderKind = model->index(r, 2, root).data().toString();
+                        }
+                        return !folderKind.isEmpty();
+                    },
+                    zktest::kWindowSystemTimeoutMs);
             }
         });
         form->textTools()->BoutOuvrirClick();
         QVERIFY2(columns.contains(QStringLiteral("Nom")),
                  qPrintable(columns.join(QLatin1Char('|'))));
         QVERIFY(columns.contains(QStringLiteral("Taille")));
+        QVERIFY(columns.contains(QStringLiteral("Type")));
         QVERIFY(!columns.contains(QStringLiteral("Name")));
+        QCOMPARE(folderKind, QStringLiteral("Dossier"));
 
         QStringList boxButtons;
         zktest::whenModal([&](QWidget* dialog) {

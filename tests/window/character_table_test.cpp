@@ -74,6 +74,41 @@ private slots:
         QCOMPARE(s.host.insertions.size(), 1);
     }
 
+    // A code that no face draws (a control code, a code the code page leaves unassigned)
+    // shows its code in hexadecimal instead of an empty box, in the cell and in the
+    // magnifier, and a click still inserts its character, unchanged.
+    void codesWithoutADrawingShowTheirCode_data() {
+        QTest::addColumn<int>("code");
+        for (int code : {0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D})
+            QTest::addRow("%X", code) << code;
+    }
+    void codesWithoutADrawingShowTheirCode() {
+        QFETCH(int, code);
+        Setup s;
+        s.part->BuildCharacterTable();
+        s.part->ApplyCharacterTableFont(QStringLiteral("Verdana"));
+        QLabel* cell = s.cell(code - 32);
+        QVERIFY(cell);
+        const QString hex = QString::number(code, 16).toUpper();
+        QCOMPARE(cell->textFormat(), Qt::RichText);
+        QVERIFY2(cell->text().contains(QLatin1Char('>') + hex + QLatin1Char('<')),
+                 qPrintable(cell->text()));
+        QMouseEvent move(QEvent::MouseMove, QPointF(8, 8), cell->mapToGlobal(QPointF(8, 8)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &move);
+        QVERIFY2(s.part->CharLoop->text().contains(QLatin1Char('>') + hex + QLatin1Char('<')),
+                 qPrintable(s.part->CharLoop->text()));
+        QCOMPARE(s.part->CharCode->text(), QString::number(code));
+        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(8, 8));
+        QCOMPARE(s.host.insertions,
+                 (QList<QPair<QString, QString>>{{QString(QChar(char16_t(code))), QString()}}));
+        // A character the face draws shows as itself, never as markup ("<" included).
+        for (int drawn : {'<' - 32, 'A' - 32, 0xE9 - 32}) {
+            QCOMPARE(s.cell(drawn)->textFormat(), Qt::PlainText);
+            QCOMPARE(s.cell(drawn)->text().size(), 1);
+        }
+    }
+
     // The button opens panel 3 through the host in the face told last, and closes it when
     // pressed again; "Ok" closes the host's panels. Each records its command.
     void theButtonTogglesThePanelInTheFaceToldLast() {

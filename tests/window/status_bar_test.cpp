@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QStatusBar>
 
 #include <sys/stat.h>
 
@@ -39,6 +40,43 @@ private slots:
             "\\d\\d \\S+ \\d{4} • Saint Exemple é$"));
         QVERIFY2(format.match(text).hasMatch(), qPrintable(text));
         QVERIFY(text.contains(QString::number(QDate::currentDate().year())));
+    }
+
+    // At the window's default size the clock's text is never cut, however long the date
+    // and the name of the day (the longest of the delivered file), the size of the code
+    // shown beside: the size has a room of its own, whole too.
+    void clockTextIsWholeBesideTheCodeSize() {
+        AppFolder folder;
+        const QString longest = QStringLiteral("Saint Jean-Baptiste de La Salle");
+        writeNameDays(folder, longest.toLatin1());
+        auto form = openWindow(folder);
+        QCOMPARE(form->size(), QSize(544, 415));
+        zk::ui::StatusBarClock* clock = form->statusBarClock();
+        clock->Timer1->stop();
+        clock->ShowCodeSize(1234567, 0);
+        clock->Timer1Timer();
+        // The widest address there is, whatever this machine's.
+        clock->StatBarPanels[1]->setText(QStringLiteral("IP: 192.168.100.100"));
+        clock->Timer1Timer();
+        QLabel* time = clock->StatBarPanels[0];
+        QLabel* meter = clock->CodeSizePanel;
+        QTRY_VERIFY(time->text().endsWith(QStringLiteral(" • ") + longest));
+        QVERIFY2(time->toolTip().isEmpty(), qPrintable(time->toolTip()));
+        // Once the bar is laid out with the address whole:
+        for (QLabel* panel : {clock->StatBarPanels[1], meter})
+            QTRY_VERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <=
+                             panel->contentsRect().width(),
+                         qPrintable(panel->text()));
+        // The widest text the clock can show, whatever today is.
+        const QString widest = QStringLiteral("23:59:59 • Vendredi 30 Septembre 2026 • ") + longest;
+        QTRY_VERIFY2(time->fontMetrics().horizontalAdvance(widest) <= time->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1 > %2")
+                                    .arg(time->fontMetrics().horizontalAdvance(widest))
+                                    .arg(time->contentsRect().width())));
+        QVERIFY(meter->isVisible());
+        const QRect inWindow(meter->mapTo(form.get(), QPoint(0, 0)), meter->size());
+        QVERIFY(form->rect().contains(inWindow));
+        QVERIFY(!inWindow.intersects(clock->StatBar->geometry()));
     }
 
     void nameIsReadOncePerDay() {

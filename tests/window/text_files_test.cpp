@@ -265,6 +265,19 @@ private slots:
         QCOMPARE(textOf(form->Memo1), QString());
     }
 
+    // A text named on the command line is previewed as soon as the pane is there, as one
+    // opened with "Ouvrir" is, without a key.
+    void documentNamedOnTheCommandLineIsPreviewed() {
+        QVERIFY(writeBytes(doc(QStringLiteral("lettre.txt")), "Ch\xE8re L\xE9"
+                                                              "a,\r\nbonjour"));
+        form.reset();
+        form = zktest::openWindow(*folder, true, {doc(QStringLiteral("lettre.txt"))});
+        QTRY_VERIFY(form->codeOutput()->WebB != nullptr);
+        const QString body =
+            zktest::waitForBody(form->codeOutput()->WebB, QStringLiteral("bonjour"));
+        QVERIFY2(body.contains(QStringLiteral("Chère Léa,<br>bonjour")), qPrintable(body));
+    }
+
     void savingAsTextOrHtml() {
         form->settings.LastFolder = folder->path().toStdString();
         form->Memo1->setPlainText(QStringLiteral("Chère Léa,\nà bientôt"));

@@ -95,6 +95,9 @@ CodeOutput::CodeOutput(zk::platform::WindowHost& host, const zk::AppSettings& se
     picture_ = new zk::platform::PagePicture(window_, this);
 
     live_ = new LivePreview([this] { return LiveCode(); }, [this] { return LiveShown(); }, this);
+    // A page given to the pane before (the start's empty preview, a file shown) no longer
+    // shows the code once the text changes.
+    connect(editor_, &QPlainTextEdit::textChanged, live_, &LivePreview::textChanged);
     connect(live_, &LivePreview::codeSized, this, [this](std::size_t characters) {
         emit codeSized(characters, settings_.fmt.CodeSizeLimit);
     });
@@ -198,6 +201,10 @@ QWebEngineView* CodeOutput::EnsureWebB() {
         if (!pendingWebBPage_.isEmpty())
             zk::platform::showFile(WebB, std::exchange(pendingWebBPage_, QString()));
         live_->setView(WebB, QUrl::fromLocalFile(PreviewPagePath()));
+        // A text that came before the pane (a file named on the command line) is shown
+        // as soon as the pane is there, as any text typed later is.
+        if (!editor_->document()->isEmpty())
+            live_->changed();
     }
     return WebB;
 }

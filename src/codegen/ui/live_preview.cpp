@@ -134,6 +134,8 @@ void LivePreview::setView(QWebEngineView* view, const QUrl& base) {
     if (!view)
         return;
     page_ = new zk::platform::LivePage(view, base, this);
+    shownCode_.reset();
+    shownFragment_.clear();
     connect(page_, &zk::platform::LivePage::shown, this, &LivePreview::shown);
     connect(page_, &zk::platform::LivePage::idle, this, [this] {
         if (std::exchange(waitingForPage_, false))
@@ -153,6 +155,11 @@ void LivePreview::changed() {
 
 void LivePreview::hold() {
     held_ = true;
+    changed();
+}
+
+void LivePreview::textChanged() {
+    held_ = false;
     changed();
 }
 

@@ -48,7 +48,8 @@ public:
     ~LivePreview() override;
 
     // The view the fragment is shown in, once it exists; base is the address of the
-    // preview page, which the fragment's relative addresses are read against.
+    // preview page, which the fragment's relative addresses are read against. What an
+    // earlier update counted as shown is forgotten: the new view shows only its own page.
     void setView(QWebEngineView* view, const QUrl& base);
 
     // Something that shapes the code changed.
@@ -57,6 +58,8 @@ public:
     // code of the update that follows counts as shown, and nothing is shown in its place
     // until the code changes again.
     void hold();
+    // The text itself changed: a page given before no longer shows its code.
+    void textChanged();
     // Runs a waiting update at once, on this thread (the window's tests).
     void updateNow();
 

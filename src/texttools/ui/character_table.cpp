@@ -2,9 +2,12 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextLayout>
 
 #include <utility>
 
@@ -18,11 +21,53 @@ namespace zk::ui {
 namespace {
 constexpr int kFirstCode = 32;
 constexpr int kCells = 224;
+// The size of the hexadecimal code shown for a character without a drawing, in a cell and
+// in the magnifier.
+constexpr int kCellHexPixels = 8;
+constexpr int kLoopHexPixels = 16;
 
 const zk::platform::Command<CharacterTable> kCommands[] = {
     {"BoutCarac", nullptr, "Table des caractères", nullptr, nullptr, false,
      ZK_HANDLER(CharacterTable, BoutCaracClick)},
 };
+// Whether font (or a face the toolkit falls back on) has a drawing for every character of
+// text: a control code or a code no face covers has none, and would show as an empty box.
+bool drawnIn(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.isEmpty())
+        return false;
+    for (const QGlyphRun& run : runs) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        if (glyphs.isEmpty() || glyphs.contains(0u)) // glyph 0: the face's "no drawing"
+            return false;
+    }
+    return true;
+}
+
+QString hexCode(int code) {
+    return QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+}
+
+// The character of code shown in label as itself when font draws it, else as its code in
+// hexadecimal, small and grey, in place of an empty box. What a click inserts does not
+// depend on this.
+void showCharacter(QLabel* label, int code, const QFont& font, int hexPixels) {
+    const QString character = QString::fromStdString(zk::characterForCode(code));
+    if (drawnIn(character, font)) {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(character);
+        return;
+    }
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<span style=\"font-size:%1px; color:#808080\">%2</span>")
+                       .arg(hexPixels)
+                       .arg(hexCode(code)));
+}
+
 } // namespace
 
 const zk::platform::Command<CharacterTable>& CharacterTable::CommandRow(const char* name) {
@@ -51,8 +96,6 @@ void CharacterTable::BuildCharacterTable() {
         auto* cell = new QLabel(Panel3);
         cell->setObjectName(QStringLiteral("CH%1").arg(n));
         cell->setProperty("Tag", n + kFirstCode);
-        cell->setText(QString(
-            QChar(char16_t(zk::cp1252ToUnicode(static_cast<unsigned char>(n + kFirstCode))))));
         cell->setGeometry(16 * (n % 16) + 12, 16 * (n / 16) + 12, 16, 16);
         cell->setAlignment(Qt::AlignCenter);
         cell->setCursor(Qt::PointingHandCursor);
@@ -60,6 +103,16 @@ void CharacterTable::BuildCharacterTable() {
         cell->installEventFilter(this);
         cell->show();
     }
+    ShowCells();
+}
+
+void CharacterTable::ShowCells() {
+    if (!built_)
+        return;
+    const QFont font = Panel3->font();
+    for (QLabel* cell :
+         Panel3->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^CH\\d+$"))))
+        showCharacter(cell, cell->property("Tag").toInt(), font, kCellHexPixels);
 }
 
 void CharacterTable::ApplyCharacterTableFont(const QString& face) {
@@ -71,6 +124,9 @@ void CharacterTable::ApplyCharacterTableFont(const QString& face) {
     loop.setFamily(face);
     loop.setPointSize(18);
     CharLoop->setFont(loop);
+    // Another face may draw other characters.
+    if (std::exchange(shownFace_, face) != face)
+        ShowCells();
 }
 
 void CharacterTable::BoutCaracClick() {
@@ -84,7 +140,7 @@ void CharacterTable::BoutCharOkClick() {
 
 void CharacterTable::CharLoopMouseMove(QLabel* cell) {
     const int code = cell->property("Tag").toInt();
-    CharLoop->setText(QString::fromStdString(zk::characterForCode(code)));
+    showCharacter(CharLoop, code, CharLoop->font(), kLoopHexPixels);
     CharCode->setText(QString::number(code));
 }
 

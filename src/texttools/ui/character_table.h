@@ -39,6 +39,11 @@ public:
     // face told last again.
     void ApplyCharacterTableFont(const QString& face);
 
+    // Shows each cell's character in the panel's face; a code the face has no drawing for
+    // (a control code, a code the code page leaves unassigned) shows as its hexadecimal
+    // code, small and grey, and still inserts its character.
+    void ShowCells();
+
     void BoutCaracClick();
     void BoutCharOkClick();
     void CharLoopMouseMove(QLabel* cell);
@@ -50,6 +55,7 @@ protected:
 private:
     zk::platform::WindowHost& host_;
     QString face_;
+    QString shownFace_; // the face the cells were last shown in
     bool built_ = false;
     QLabel* pressedCell_ = nullptr; // the cell a left press started on
 };

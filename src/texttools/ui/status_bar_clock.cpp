@@ -1,5 +1,6 @@
 #include "status_bar_clock.h"
 
+#include <QAbstractScrollArea>
 #include <QDateTime>
 #include <QEvent>
 #include <QFile>
@@ -39,8 +40,8 @@ StatusBarClock::StatusBarClock(const QString& appFolder, QWidget* parent,
     StatBar->setSizeGripEnabled(false);
     for (int i = 0; i < 2; ++i)
         StatBarPanels[i] = makePanel(StatBar, QStringLiteral("StatBarPanel%1").arg(i));
-    // The clock takes the room the address and the code size leave; a long name of the
-    // day is cut there rather than either of them.
+    // The clock takes the room the address (and the code size, while it is in the bar)
+    // leave; a name of the day too long for it is cut there rather than either of them.
     StatBarPanels[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     StatBarPanels[0]->installEventFilter(this);
     StatBar->addWidget(StatBarPanels[0], 1);
@@ -93,6 +94,14 @@ bool StatusBarClock::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         ShowClockText();
     return QObject::eventFilter(watched, event);
+}
+
+void StatusBarClock::PlaceCodeSizeBeside(QAbstractScrollArea* editor) {
+    StatBar->removeWidget(CodeSizePanel);
+    CodeSizePanel->setFont(StatBar->font()); // the bar's letters, not the editor's
+    CodeSizePanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    editor->addScrollBarWidget(CodeSizePanel, Qt::AlignRight);
+    CodeSizePanel->show();
 }
 
 QString StatusBarClock::GroupedNumber(std::size_t n) {

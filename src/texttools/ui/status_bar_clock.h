@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 
+class QAbstractScrollArea;
 class QLabel;
 class QStatusBar;
 class QTimer;
@@ -34,6 +35,11 @@ public:
     QLabel* StatBarPanels[2] = {nullptr, nullptr}; // date and time; local address
     QLabel* CodeSizePanel = nullptr;               // "Code : 1 234 car."
     QTimer* Timer1 = nullptr;
+
+    // Moves the code-size panel out of the bar into a room of its own, at the right end of
+    // editor's horizontal scroll bar: the bar's width is then the clock's and the address's,
+    // and a long name of the day is not cut at the window's default width.
+    void PlaceCodeSizeBeside(QAbstractScrollArea* editor);
 
     // The size of the code in characters; red, with the excess in its tooltip, when over a
     // limit that is set (0: none).
