@@ -33,5 +33,6 @@ inline constexpr File kPreviewPage{kTemp, "TempHTML.html"};
 inline constexpr File kImagePage{kTemp, "Image.html"};
 inline constexpr File kPicturePage{kTemp, "TempImage.html"}; // the preview drawn as a picture
 inline constexpr File kHelpPage{kHelp, "ZelkoHTMLDOC.htm"};
+inline constexpr File kDraft{kTemp, "Brouillon.txt"}; // the editor's text while it runs
 
 } // namespace zk::data

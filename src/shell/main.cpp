@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSessionManager>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include "cli.h"
 #include "code_output.h"
 #include "dialogs.h"
+#include "draft.h"
 #include "end_signals.h"
 #include "html_view.h"
 #include "main_window.h"
@@ -38,6 +41,12 @@ namespace {
 //   ZELKOHTML_TEST_KEY=KEY              once shown, presses KEY ("F1"...) in the editor
 //   ZELKOHTML_TEST_PICTURE=TEXT         once shown, puts TEXT in the editor and copies the
 //                                       preview as an image; "zelkohtml: pictured" follows
+//   ZELKOHTML_TEST_TYPE=TEXT            once shown, types TEXT in the editor key by key;
+//                                       with the trace, "zelkohtml: draft written" follows
+//                                       each write of the draft
+//   ZELKOHTML_DRAFT_DELAY_MS=MS         the draft is written MS after the last change
+// With the trace, "zelkohtml: editor TEXT" at the first paint gives what the editor holds
+// (line ends as "|") and "zelkohtml: banner TEXT" what the error banner shows.
 
 class AutoDialogs final : public zk::platform::Dialogs {
 public:
@@ -81,8 +90,20 @@ protected:
                 QStringLiteral("moved %1 %2").arg(form_->x()).arg(form_->y()).toUtf8().constData(),
                 false);
         if (event->type() == QEvent::Paint && !std::exchange(painted_, true)) {
-            if (qEnvironmentVariableIsSet("ZELKOHTML_TRACE"))
+            if (qEnvironmentVariableIsSet("ZELKOHTML_TRACE")) {
                 trace("shown");
+                const auto oneLine = [](QString text) {
+                    return text.replace(QLatin1Char('\n'), QLatin1Char('|')).toUtf8();
+                };
+                const QByteArray editor = "editor " + oneLine(form_->Memo1->toPlainText());
+                trace(editor.constData(), false);
+                const QByteArray banner =
+                    "banner " +
+                    oneLine(form_->PanError->isVisible() ? form_->LabError->text() : QString());
+                trace(banner.constData(), false);
+            }
+            if (qEnvironmentVariableIsSet("ZELKOHTML_TEST_TYPE"))
+                QTimer::singleShot(0, form_, [form = form_] { type(form); });
             if (qEnvironmentVariableIsSet("ZELKOHTML_TEST_PREVIEW"))
                 QTimer::singleShot(0, form_, [form = form_] { pressPreview(form); });
             if (qEnvironmentVariableIsSet("ZELKOHTML_TEST_KEY"))
@@ -101,6 +122,18 @@ private:
         form->Memo1->setFocus();
         QKeyEvent press(QEvent::KeyPress, key[0].key(), key[0].keyboardModifiers());
         QCoreApplication::sendEvent(form->Memo1, &press);
+    }
+
+    static void type(TForm1* form) {
+        QObject::connect(form->draft(), &zk::ui::Draft::written, form, [] {
+            if (qEnvironmentVariableIsSet("ZELKOHTML_TRACE"))
+                trace("draft written", false);
+        });
+        form->Memo1->setFocus();
+        for (const char32_t c : qEnvironmentVariable("ZELKOHTML_TEST_TYPE").toUcs4()) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&c, 1));
+            QCoreApplication::sendEvent(form->Memo1, &press);
+        }
     }
 
     static void copyPicture(TForm1* form) {

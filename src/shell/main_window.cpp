@@ -29,6 +29,9 @@
 #include "accessible_names.h"
 #include "character_table.h"
 #include "code_output.h"
+#include "data_path.h"
+#include "data_paths.h"
+#include "draft.h"
 #include "html_view.h"
 #include "icons.h"
 #include "image_list_panel.h"
@@ -79,7 +82,11 @@ TForm1::TForm1(const QString& appFolder, const QStringList& args, const QString&
     WireCommands();
     zk::platform::makeAccessible(this, zk::shell::accessibleNames());
     Memo1->setFocus();
+    draft_ = new zk::ui::Draft(Memo1, zk::platform::dataPath(AppFolder, zk::data::kDraft), this);
     FormCreate(args);
+    // A draft left there means the last run did not end normally: its text comes back.
+    if (!EndRequested && Memo1->document()->isEmpty() && draft_->Recover())
+        ShowError(QStringLiteral("\r\nBrouillon récupéré"));
 }
 
 TForm1::~TForm1() = default;

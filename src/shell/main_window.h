@@ -42,6 +42,7 @@ class TrayIcon;
 namespace zk::ui {
 class CharacterTable;
 class CodeOutput;
+class Draft;
 class ImageListPanel;
 class PreferencesPanel;
 class Presets;
@@ -82,6 +83,7 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
     // The status bar (StatBar, its panels, Timer1) is a part of its own.
     zk::ui::StatusBarClock* statusBarClock() const { return clock_; }
+    zk::ui::Draft* draft() const { return draft_; }
     // The preview pane, the copy and the code view are a part of their own.
     zk::ui::CodeOutput* codeOutput() const { return codeOutput_; }
     // The character table (Panel3) is a part of its own.
@@ -263,6 +265,7 @@ private:
     zk::ui::PreferencesPanel* preferences_ = nullptr;
     zk::ui::Presets* presets_ = nullptr;
     zk::ui::StatusBarClock* clock_ = nullptr;
+    zk::ui::Draft* draft_ = nullptr;
     zk::ui::CodeOutput* codeOutput_ = nullptr;
     zk::ui::CharacterTable* characterTable_ = nullptr;
     zk::ui::TextTools* textTools_ = nullptr;

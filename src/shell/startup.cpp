@@ -17,6 +17,7 @@
 #include "data_path.h"
 #include "data_tree.h"
 #include "dialogs.h"
+#include "draft.h"
 #include "image_list_panel.h"
 #include "style_commands.h"
 #include "text_tools.h"
@@ -141,6 +142,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormClose() {
     SaveSettings();
+    draft_->Discard(); // a normal end: nothing to bring back
 }
 
 void TForm1::QuitterTrayClick() {

@@ -26,6 +26,10 @@ int runWindowTests(QObject* test, int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", base + "/config");
     qputenv("XDG_RUNTIME_DIR", base + "/runtime");
     qputenv("TMPDIR", base + "/tmp");
+    // The draft of the editor's text is written when a test runs its timer, never behind a
+    // test's back while it looks at the Data tree.
+    if (!qEnvironmentVariableIsSet("ZELKOHTML_DRAFT_DELAY_MS"))
+        qputenv("ZELKOHTML_DRAFT_DELAY_MS", "86400000");
     QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     zk::platform::configureWebEngineForRoot();

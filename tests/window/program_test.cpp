@@ -204,6 +204,58 @@ private slots:
         QCOMPARE(lines.at(0), QFile::encodeName(folder.path()) + '\r');
     }
 
+    // Killed after typing, the program gives the text back at its next start, with the
+    // banner saying so; a normal close then removes the draft, and the next start is a
+    // normal one.
+    void typedTextSurvivesAKill() {
+        QVERIFY2(connection(), "an X11 display is needed");
+        AppFolder folder;
+        const QString draft = folder.file(QStringLiteral("Data/Temp/Brouillon.txt"));
+        const QString typed = QStringLiteral("Bonjour \u00e9t\u00e9 \U0001F600");
+        const auto withEnv = [](Program& program, const QString& name, const QString& value) {
+            QProcessEnvironment env = program.process().processEnvironment();
+            env.insert(name, value);
+            program.process().setProcessEnvironment(env);
+        };
+        {
+            Program program(folder, runtime.path());
+            withEnv(program, QStringLiteral("ZELKOHTML_DRAFT_DELAY_MS"), QStringLiteral("50"));
+            withEnv(program, QStringLiteral("ZELKOHTML_TEST_TYPE"), typed);
+            program.start();
+            QVERIFY2(program.waitForTrace("draft written"), program.errors().constData());
+            QCOMPARE(zktest::readFile(draft), typed.toUtf8());
+            QCOMPARE(::kill(static_cast<pid_t>(program.process().processId()), SIGKILL), 0);
+            QVERIFY(program.finish());
+            QCOMPARE(program.process().exitStatus(), QProcess::CrashExit);
+        }
+        {
+            Program program(folder, runtime.path());
+            program.start();
+            QVERIFY2(program.waitForTrace(QStringLiteral("banner |Brouillon récupéré").toUtf8()),
+                     program.errors().constData());
+            QVERIFY2(program.errors().contains("zelkohtml: editor " + typed.toUtf8() + "\n"),
+                     program.errors().constData());
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             if (const xcb_window_t window =
+                                     shownWindowOf(program.process().processId()))
+                                 askToClose(window);
+                             return program.finish(500);
+                         },
+                         zktest::kWindowSystemTimeoutMs),
+                     program.errors().constData());
+            QCOMPARE(program.process().exitCode(), 0);
+            QVERIFY(!QFileInfo::exists(draft));
+        }
+        {
+            Program program(folder, runtime.path());
+            program.start();
+            QVERIFY2(program.waitForTrace("banner "), program.errors().constData());
+            QVERIFY2(program.errors().contains("zelkohtml: editor \nzelkohtml: banner \n"),
+                     program.errors().constData());
+        }
+    }
+
     // The picture of the preview is drawn by a view of its own that is never a window:
     // closing the main window still ends the program, and saves the settings.
     void closingAfterAPictureEnds() {

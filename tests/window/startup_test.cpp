@@ -4,12 +4,15 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <sys/stat.h>
 
 #include "autostart.h"
 #include "code_output.h"
+#include "draft.h"
 #include "style_commands.h"
 #include "tray.h"
 #include "window_test_support.h"
@@ -289,6 +292,52 @@ private slots:
             form->codeOutput()->BoutNavIntegreClick();
             QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
             QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("texte"));
+        }
+    }
+
+    // The draft: written once its timer runs after a change, never again without one; a
+    // window ended without its close gives the text back at the next start, where Undo
+    // gives back the empty editor; a close removes it; a named pipe in its place is never
+    // read.
+    void draftOfTheEditorsText() {
+        AppFolder folder;
+        const QString draft = folder.file(QStringLiteral("Data/Temp/Brouillon.txt"));
+        {
+            auto form = zktest::openWindow(folder);
+            QVERIFY(!form->draft()->Timer->isActive());
+            QTest::keyClicks(form->Memo1, QStringLiteral("un ete"));
+            QVERIFY(form->draft()->Timer->isActive());
+            QSignalSpy written(form->draft(), &zk::ui::Draft::written);
+            form->draft()->Timer->setInterval(0);
+            QVERIFY(written.wait());
+            QCOMPARE(zktest::readFile(draft), QStringLiteral("un ete").toUtf8());
+            QVERIFY(!form->draft()->Timer->isActive()); // nothing more without a change
+            QCOMPARE(form->draft()->writes(), 1);
+            // Ended without its close, as a crash ends it.
+        }
+        {
+            auto form = zktest::openWindow(folder);
+            QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("un ete"));
+            QVERIFY(form->PanError->isVisible());
+            QCOMPARE(form->LabError->text(), QStringLiteral("\nBrouillon récupéré"));
+            QCOMPARE(zktest::readFile(draft), QStringLiteral("un ete").toUtf8());
+            form->BoutErrorClick();
+            form->Memo1->setFocus();
+            QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(form->Memo1->toPlainText(), QString());
+            form->close();
+            QVERIFY(!QFileInfo::exists(draft));
+        }
+        {
+            auto form = zktest::openWindow(folder);
+            QCOMPARE(form->Memo1->toPlainText(), QString());
+            QVERIFY(!form->PanError->isVisible());
+        }
+        QCOMPARE(::mkfifo(QFile::encodeName(draft).constData(), 0644), 0);
+        {
+            auto form = zktest::openWindow(folder);
+            QCOMPARE(form->Memo1->toPlainText(), QString());
+            QVERIFY(!form->PanError->isVisible());
         }
     }
 

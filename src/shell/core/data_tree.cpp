@@ -49,7 +49,7 @@ bool isOwnDataFile(std::string_view folder, std::string_view name) {
         return name.size() > 4 && isLowerLst(name.substr(name.size() - 4));
     if (folder == data::kTemp)
         return name == data::kPreviewPage.name || name == data::kImagePage.name ||
-               name == data::kPicturePage.name;
+               name == data::kPicturePage.name || name == data::kDraft.name;
     if (folder == data::kHelp)
         return name == data::kHelpPage.name;
     return false;
