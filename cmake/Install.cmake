@@ -15,6 +15,9 @@ include(GNUInstallDirs)
 set(ZK_INSTALL_APPDIR "lib/zelkohtml" CACHE STRING
     "Folder of the executables and their Data tree, relative to the install prefix")
 
+# The files of the Data tree delivered with the program, relative to Data/.
+set(ZK_DELIVERED_DATA_FILES Bin/fetes.txt Aide/ZelkoHTMLDOC.htm)
+
 set(_zk_programs)
 foreach(_zk_target zelkohtml zelkohtml-gen)
     if(TARGET ${_zk_target})
@@ -46,11 +49,13 @@ if(_zk_programs)
     # What tells the program it runs from an install rather than where it was built.
     install(FILES ${CMAKE_SOURCE_DIR}/data/installed DESTINATION ${ZK_INSTALL_APPDIR})
 
-    # Only the delivered files: name days and help page.
-    install(FILES ${CMAKE_SOURCE_DIR}/data/Data/Bin/fetes.txt
-            DESTINATION ${ZK_INSTALL_APPDIR}/Data/Bin)
-    install(FILES ${CMAKE_SOURCE_DIR}/data/Data/Aide/ZelkoHTMLDOC.htm
-            DESTINATION ${ZK_INSTALL_APPDIR}/Data/Aide)
+    # Only the delivered files: name days and help page. The package's maintainer scripts
+    # never touch them either (cmake/Package.cmake).
+    foreach(_zk_file ${ZK_DELIVERED_DATA_FILES})
+        get_filename_component(_zk_dir "${_zk_file}" DIRECTORY)
+        install(FILES ${CMAKE_SOURCE_DIR}/data/Data/${_zk_file}
+                DESTINATION ${ZK_INSTALL_APPDIR}/Data/${_zk_dir})
+    endforeach()
 
     # Links in bin/, relative when both folders are under the prefix, so that the
     # installed tree can be moved or packaged with DESTDIR.

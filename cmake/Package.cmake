@@ -37,4 +37,21 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n, qt6-wayla
 # A browser whose address the image lists can capture.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "chromium")
 
+# postinst and postrm move the settings, presets and lists that earlier versions, run as
+# root, left in the install folder's Data tree into root's own tree, so that nothing the
+# package did not deliver stays in /usr (data/debian/maintainer-script.in says how). Strict
+# permissions: 0755 for the scripts, as Debian wants them.
+set(ZK_PACKAGE_APPDIR "${ZK_INSTALL_APPDIR}")
+if(NOT IS_ABSOLUTE "${ZK_PACKAGE_APPDIR}")
+    set(ZK_PACKAGE_APPDIR "${CPACK_PACKAGING_INSTALL_PREFIX}/${ZK_PACKAGE_APPDIR}")
+endif()
+string(REPLACE ";" " " ZK_DELIVERED_DATA "${ZK_DELIVERED_DATA_FILES}")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA)
+foreach(ZK_SCRIPT postinst postrm)
+    configure_file(${CMAKE_SOURCE_DIR}/data/debian/maintainer-script.in
+                   ${CMAKE_BINARY_DIR}/debian/${ZK_SCRIPT} @ONLY)
+    list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/${ZK_SCRIPT})
+endforeach()
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+
 include(CPack)
