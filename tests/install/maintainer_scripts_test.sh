@@ -6,6 +6,7 @@
 # root's /etc/passwd), overwrites nothing there, leaves the install folder as the package
 # made it; postrm remove, after dpkg removed the package's files, leaves nothing under /usr.
 # Unknown files, links and a root without a home are left alone; nothing saved is deleted.
+# The same once through dpkg itself, on an empty root of its own.
 # Usage: maintainer_scripts_test.sh DEB_DIR
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -52,6 +53,7 @@ new_root() {
 
 # tree DIR: every entry with its type, mode and, for a file, its checksum.
 tree() {
+    [ -d "$1" ] || return 0
     (cd "$1" && { find . -printf '%y %m %p -> %l\n'; find . -type f -exec md5sum {} +; } |
         LC_ALL=C sort)
 }
@@ -178,6 +180,28 @@ for rel in "${old_files[@]}"; do
     esac
 done
 [ ! -e "$r/$app/Data/Temp" ] || fail "homeless: Temp kept"
+
+# --- Through dpkg itself, installing into an empty root and running the scripts outside it
+# as it does for such a root (DPKG_ROOT): the package installed over an earlier version's
+# files, then purged after a copy still running wrote one more. ------------------------------
+r="$work/dpkg"
+mkdir -p "$r/var/lib/dpkg/info" "$r/var/lib/dpkg/updates" "$r/etc" "$r/root"
+touch "$r/var/lib/dpkg/status"
+printf 'root:x:0:0:root:/root:/bin/sh\n' >"$r/etc/passwd"
+seed "$r"
+own="$r/root/.local/share/zelkohtml/Data"
+in_root=(dpkg --root="$r" --force-script-chrootless --log=/dev/null)
+"${in_root[@]}" --force-depends -i "$deb" >"$r.log" 2>&1 || fail "dpkg -i failed: $(cat "$r.log")"
+for rel in "${old_files[@]}"; do
+    cmp -s "$own/$rel" "$r.expected/$rel" || fail "dpkg: $rel was not moved byte for byte"
+done
+printf 'later' >"$r/$app/Data/Bin/Options.ini"
+"${in_root[@]}" --purge zelkohtml >"$r.log" 2>&1 || fail "dpkg --purge failed: $(cat "$r.log")"
+left=$(find "$r/usr" ! -type d 2>/dev/null || true)
+[ -z "$left" ] || fail "dpkg: the purge left files in /usr: $left"
+[ ! -e "$r/$app" ] || fail "dpkg: the purge left $app"
+[ "$(cat "$own/Bin/ancien_Options.ini" 2>/dev/null)" = later ] ||
+    fail "dpkg: the options written later are not in root's tree"
 
 if ((failures)); then
     exit 1
