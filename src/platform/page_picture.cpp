@@ -17,8 +17,11 @@ namespace {
 // is taken to have failed.
 constexpr int kLookMs = 20;
 constexpr int kMaxLooks = 1000;
-// The tallest page drawn, in pixels of the page: a picture, not a poster.
-constexpr int kMaxHeight = 4000;
+// The tallest and the widest page drawn, in pixels of the page: a picture, not a poster.
+// Past them the page is cut: a drawing the engine cannot hold would fail only after minutes
+// and gigabytes, or crash it.
+constexpr int kMaxHeight = PagePicture::kMaxSide;
+constexpr int kMaxWidth = PagePicture::kMaxSide;
 
 // The room the page's content takes, and whether the page paints a background of its own.
 // A picture has no scroll bar, not even where it cuts the page: the page is laid out without.
@@ -166,6 +169,7 @@ bool PagePicture::draw(const QString& path, int width, qreal scale) {
     // The view's own pixel ratio is the screen's: the page is zoomed for the rest.
     zoom_ = scale / view_->devicePixelRatioF();
     width_ = width;
+    cut_ = false;
     ++drawing_;
     asking_ = false;
     stage_ = Stage::Loading;
@@ -200,9 +204,11 @@ void PagePicture::sized(const QVariant& answer) {
         finish({});
         return;
     }
-    const int width = std::max(width_, room.at(0).toInt());
+    const int contentWidth = std::max(width_, room.at(0).toInt());
+    const int width = std::min(contentWidth, kMaxWidth);
     // A pixel more than the content, which the page measures in whole pixels.
     const int height = std::clamp(room.at(1).toInt() + 1, 16, kMaxHeight);
+    cut_ = contentWidth > kMaxWidth || room.at(1).toInt() + 1 > kMaxHeight;
     ownBackground_ = room.at(2).toBool();
     pageSize_ = QSize(width, height);
     resizeView(qCeil(width * zoom_), qCeil(height * zoom_));

@@ -42,6 +42,10 @@ public:
     // drawn() tells the picture. False, at once, while a drawing is under way.
     bool draw(const QString& path, int width, qreal scale);
     bool busy() const { return stage_ != Stage::Idle; }
+    // The widest and tallest page drawn, in pixels of the page; a larger one is cut there.
+    static constexpr int kMaxSide = 4000;
+    // Whether the last page drawn was cut to kMaxSide.
+    bool cut() const { return cut_; }
 
 signals:
     // The picture; a null one when the page could not be drawn (not loaded, nothing in it,
@@ -75,6 +79,7 @@ private:
     bool asking_ = false; // a question to the page is under way
     QRgb mark_ = 0;
     bool ownBackground_ = false;
+    bool cut_ = false;
     int looks_ = 0;
     QImage previous_;
     QImage overWhite_;

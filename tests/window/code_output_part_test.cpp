@@ -452,6 +452,30 @@ private slots:
                      qPrintable(size));
             QVERIFY(colours.mid(lines / 2).contains(strokeColour(picture, bottomLetter)));
         }
+        QCOMPARE(s.host.errors.size(), 48 * lines < 4000 ? 0 : 1); // the cut is told
+    }
+
+    // A text wider than a picture goes (one word of 2,000 capitals, some 80,000 pixels of the
+    // page) is cut at 4000 pixels of the page as a tall one is, drawn at once, and the message
+    // names the limit.
+    void widePageIsCutAtTheLimit() {
+        Setup s;
+        s.redToBlueCapitals();
+        s.editor->setPlainText(QStringLiteral("M").repeated(2000));
+        QSignalSpy done(s.part, &zk::ui::CodeOutput::pictureDone);
+        s.part->CopiercommeImage1Click();
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(done.first().first().toBool(), true);
+        const QImage picture = copiedPicture();
+        QVERIFY(!picture.isNull());
+        const qreal scale = 2 * s.host.window.devicePixelRatioF();
+        const QString size = QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height());
+        QVERIFY2(picture.width() <= 4000 * scale && picture.width() > 3900 * scale,
+                 qPrintable(size));
+        QVERIFY2(picture.height() < 120 * scale, qPrintable(size)); // one line
+        QCOMPARE(s.host.errors.size(), 1);
+        QVERIFY2(s.host.errors.first().contains(QStringLiteral("4 000 pixels")),
+                 qPrintable(s.host.errors.first()));
     }
 
     // The code view opens as the host's panel 8 with the text's line breaks kept, and a

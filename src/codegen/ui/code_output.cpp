@@ -316,16 +316,21 @@ bool CodeOutput::DrawPicture(std::function<void(const QImage&)> done) {
         return false;
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(picture_, &zk::platform::PagePicture::drawn, this,
-                          [this, connection, done = std::move(done)](const QImage& picture) {
-                              disconnect(*connection);
-                              if (picture.isNull()) {
-                                  zk::platform::beep();
-                                  emit pictureDone(false);
-                                  return;
-                              }
-                              done(picture);
-                          });
+    *connection = connect(
+        picture_, &zk::platform::PagePicture::drawn, this,
+        [this, connection, done = std::move(done)](const QImage& picture) {
+            disconnect(*connection);
+            if (picture.isNull()) {
+                zk::platform::beep();
+                emit pictureDone(false);
+                return;
+            }
+            static_assert(zk::platform::PagePicture::kMaxSide == 4000, "the message says 4 000");
+            if (picture_->cut())
+                host_.ShowError(QStringLiteral("\r\nL'image est coupée à 4 000 pixels de large "
+                                               "et de haut : le texte dépasse cette limite."));
+            done(picture);
+        });
     picture_->draw(page.path(), kPaneGeometry.width(), 2 * window_->devicePixelRatioF());
     return true;
 }
