@@ -87,9 +87,11 @@ bool allowedNavigation(const QWebEngineNavigationRequest& request) {
     return request.navigationType() == Request::OtherNavigation && isWebAddress(request.url());
 }
 
-// What a page may load: its pictures, sounds, style and fonts, from the disk or the web,
-// and web pages in its frames; nothing else (scripts, script requests, sockets,
-// prefetches, pings, plug-in content).
+// What a page may load: its pictures, sounds and style, from the disk or the web, and web
+// pages in its frames; nothing else (scripts, script requests, sockets, prefetches, pings,
+// plug-in content, web fonts). Its text is drawn in the system's fonts: a font loaded only
+// for the letters typed (one font per letter, through unicode-range) would tell a listener
+// every letter typed in the preview.
 bool allowedRequest(QWebEngineUrlRequestInfo::ResourceType type, const QUrl& url) {
     using Info = QWebEngineUrlRequestInfo;
     switch (type) {
@@ -97,7 +99,6 @@ bool allowedRequest(QWebEngineUrlRequestInfo::ResourceType type, const QUrl& url
     case Info::ResourceTypeImage:
     case Info::ResourceTypeMedia:
     case Info::ResourceTypeStylesheet:
-    case Info::ResourceTypeFontResource:
         return true;
     case Info::ResourceTypeSubFrame:
         return isWebAddress(url);

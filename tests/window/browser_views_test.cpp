@@ -198,6 +198,33 @@ private slots:
         QCOMPARE(server.requests, QStringList{QStringLiteral("GET /picture.png HTTP/1.1")});
     }
 
+    // A text whose fonts come from a listener, one per letter (unicode-range), tells it no
+    // letter: web fonts are not loaded, the text is drawn in the system's fonts. A picture
+    // from the same listener, which shows, is the proof that the listener was reachable.
+    void typedLettersSendNothing() {
+        RecordingServer server;
+        QString faces;
+        for (char letter = 'a'; letter <= 'z'; ++letter)
+            faces += QStringLiteral("@font-face{font-family:k;src:url(%1);"
+                                    "unicode-range:U+%2;}")
+                         .arg(server.address(QStringLiteral("/font-%1.woff").arg(letter)))
+                         .arg(int(letter), 0, 16);
+        form->Memo1->setPlainText(QStringLiteral("<style>%1*{font-family:k}</style>"
+                                                 "<img id=\"web\" src=\"%2\">Bonjour")
+                                      .arg(faces, server.address(QStringLiteral("/picture.png"))));
+        QTest::keyClick(form->Memo1, Qt::Key_F12);
+        QWebEngineView* view = form->codeOutput()->WebB;
+        QVERIFY(waitForCompletePage(view, QStringLiteral("Bonjour")));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            zktest::runScript(view, QStringLiteral("document.getElementById('web').naturalWidth"))
+                .toInt(),
+            4, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            zktest::runScript(view, QStringLiteral("document.fonts.status")).toString(),
+            QStringLiteral("loaded"), 30000);
+        QCOMPARE(server.requests, QStringList{QStringLiteral("GET /picture.png HTTP/1.1")});
+    }
+
     // An address or a text with an event handler in it, in each of the three views.
     void inlineHandlersRunNothing() {
         RecordingServer server;
