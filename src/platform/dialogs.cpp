@@ -194,6 +194,10 @@ bool loadToolkitTranslations() {
     }
     // Asked after the catalogue, which has the word when a newer one is installed.
     QCoreApplication::installTranslator(new MissingToolkitWords(qApp));
+    // The words the toolkit takes from the system in the default locale's language rather
+    // than from a catalogue (the kinds of files in the file dialog, "document texte brut")
+    // are French too, whatever the session's language.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     return QCoreApplication::installTranslator(translator);
 }
 

@@ -43,8 +43,9 @@ public:
     virtual void runtimeError(QWidget* parent, const QString& message);
 };
 
-// Loads the toolkit's own French translations, so that its standard dialogs and buttons
-// speak French; false when they are not installed. Call once the application exists.
+// Loads the toolkit's own French translations, with the few words they lack, and makes
+// French the default locale, so that its standard dialogs and buttons speak French; false
+// when the translations are not installed. Call once the application exists.
 bool loadToolkitTranslations();
 
 // The current service: the real dialogs unless a test installed another.

@@ -256,6 +256,8 @@ private slots:
 
         QStringList columns;
         QString folderKind; // the "Type" of the folder Data, where the dialog opens
+        QString textKind;   // and of a text file beside it
+        QVERIFY(zktest::writeBytes(folder->file(QStringLiteral("lettre.txt")), "Bonjour"));
         zktest::whenModal([&](QWidget* dialog) {
             if (auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
                 const QAbstractItemModel* model = tree->model();
@@ -266,10 +268,13 @@ private slots:
                     [&] {
                         const QModelIndex root = tree->rootIndex();
                         for (int r = 0; r < model->rowCount(root); ++r) {
-                            if (model->index(r, 0, root).data().toString() == QLatin1String("Data"))
+                            const QString name = model->index(r, 0, root).data().toString();
+                            if (name == QLatin1String("Data"))
                                 folderKind = model->index(r, 2, root).data().toString();
+                            if (name == QLatin1String("lettre.txt"))
+                                textKind = model->index(r, 2, root).data().toString();
                         }
-                        return !folderKind.isEmpty();
+                        return !folderKind.isEmpty() && !textKind.isEmpty();
                     },
                     zktest::kWindowSystemTimeoutMs);
             }
@@ -281,6 +286,7 @@ private slots:
         QVERIFY(columns.contains(QStringLiteral("Type")));
         QVERIFY(!columns.contains(QStringLiteral("Name")));
         QCOMPARE(folderKind, QStringLiteral("Dossier"));
+        QCOMPARE(textKind, QStringLiteral("document texte brut"));
 
         QStringList boxButtons;
         zktest::whenModal([&](QWidget* dialog) {
