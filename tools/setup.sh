@@ -19,7 +19,7 @@ ZK_PACKAGING_PACKAGES=(dpkg-dev file)
 # compositor (and its headers, for the seat the tests add to it), the headless browser of
 # the capture tests, the checkers of the menu entry, the software centre metadata, the
 # manual pages and the shell completion, the runtimes of the checkers written by others that
-# the tests run on the program's output (Java for the Nu Html Checker, Node.js for the
+# the tests run on the program's output (Java for the Nu Html Checker; Node.js for the
 # others; see zk_install_checkers), the packaging tools and the package's checker (lintian).
 ZK_TEST_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
@@ -27,7 +27,7 @@ ZK_TEST_PACKAGES=(
     weston libweston-10-dev
     chromium
     desktop-file-utils appstream man-db groff-base bash-completion
-    default-jre-headless nodejs npm
+    default-jre-headless
     "${ZK_PACKAGING_PACKAGES[@]}" lintian
 )
 
@@ -89,6 +89,15 @@ zk_enable_tests() {
 # changed; nothing is fetched at test time. Install scripts are not run: the Nu checker's
 # would fetch a Java of its own, and Debian's serves.
 zk_install_checkers() {
+    # Node.js with npm: Debian's packages, unless the machine already has both commands (a
+    # Node.js of another origin bundles its npm and conflicts with Debian's npm package).
+    if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+            nodejs npm
+    fi
     local dir=tests/checkers
     local stamp="$dir/node_modules/.zk-installed"
     if [ -f "$stamp" ] && cmp -s "$dir/package-lock.json" "$stamp"; then
