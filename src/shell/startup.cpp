@@ -89,8 +89,9 @@ void TForm1::FormCreate(const QStringList& args) {
     const QString kept = loaded.partlyRead() ? KeepCopyOfUnreadFile(SettingsPath()) : QString();
     if (loaded.status == zk::LoadResult::InvalidNumber) {
         // The rest of the start-up is not done; the window still opens and works.
-        zk::platform::dialogs().runtimeError(this,
-                                             QString::fromLatin1(zk::kInvalidNumericInput) + kept);
+        zk::platform::dialogs().runtimeError(
+            this,
+            QString::fromStdString(zk::invalidNumberMessage(SettingsPath().toStdString())) + kept);
         return;
     }
     StartupStepsDone = 7;

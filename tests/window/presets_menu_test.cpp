@@ -111,7 +111,8 @@ private slots:
         Setup s;
         s.writeSlot(0, "5\r\n2\r\nabc\r\n");
         s.presets.LoadPreset(0);
-        QCOMPARE(dialogs().errors, QStringList{QString::fromLatin1(zk::kInvalidNumericInput) +
+        QCOMPARE(dialogs().errors, QStringList{QString::fromStdString(zk::invalidNumberMessage(
+                                                   s.slotFile(0).toStdString())) +
                                                QStringLiteral(" (copie gardée)")});
         QCOMPARE(s.keptCopies, QStringList{s.slotFile(0)});
         QCOMPARE(int(s.settings.fmt.FontFaceIndex), 5); // the lines before it are kept

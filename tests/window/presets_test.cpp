@@ -238,8 +238,10 @@ private slots:
         // The file is kept as it was, under a name the message gives.
         QCOMPARE(
             zktest::dialogs().errors,
-            QStringList{QStringLiteral("Invalid numeric input\r\n\r\nLe fichier a été gardé tel "
-                                       "quel sous le nom :\r\n") +
+            QStringList{QStringLiteral("Valeur numérique invalide dans le fichier %1 : une de ses "
+                                       "lignes n'est pas un nombre.\r\n\r\nLe fichier a été "
+                                       "gardé tel quel sous le nom :\r\n")
+                            .arg(presetFile(3)) +
                         presetFile(3) + QStringLiteral(".bak")});
         QCOMPARE(zktest::readFile(presetFile(3) + QStringLiteral(".bak")), bad);
         QVERIFY(!form->PanError->isVisible());

@@ -162,7 +162,12 @@ private slots:
         Program program(folder, runtime.path());
         program.start();
         QVERIFY2(program.waitForTrace("shown"), program.errors().constData());
-        QVERIFY(program.errors().contains("zelkohtml: error box: Invalid numeric input"));
+        QVERIFY2(
+            program.errors().contains("zelkohtml: error box: " +
+                                      QStringLiteral("Valeur numérique invalide dans le fichier %1")
+                                          .arg(folder.settingsPath())
+                                          .toUtf8()),
+            program.errors().constData());
     }
 
     // Ended by the system rather than closed: the settings changed since the start are saved

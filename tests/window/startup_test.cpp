@@ -21,6 +21,12 @@ using zktest::AppFolder;
 
 namespace {
 
+QString invalidNumber(const QString& file) {
+    return QStringLiteral("Valeur numérique invalide dans le fichier %1 : une de ses lignes "
+                          "n'est pas un nombre.")
+        .arg(file);
+}
+
 bool anyChecked(TForm1* f, const QString& letter, int first, int last) {
     for (int i = first; i <= last; ++i)
         if (f->MenuItem(letter + QString::number(i))->isChecked())
@@ -173,11 +179,11 @@ private slots:
         auto form = zktest::openWindow(folder);
         // The file is kept as it was before anything is written over it, and the message
         // says where, so that it can be mended by hand.
-        QCOMPARE(
-            zktest::dialogs().errors,
-            QStringList{QStringLiteral("Invalid numeric input\r\n\r\nLe fichier a été gardé tel "
-                                       "quel sous le nom :\r\n") +
-                        backup});
+        QCOMPARE(zktest::dialogs().errors,
+                 QStringList{invalidNumber(folder.settingsPath()) +
+                             QStringLiteral("\r\n\r\nLe fichier a été gardé tel "
+                                            "quel sous le nom :\r\n") +
+                             backup});
         QCOMPARE(zktest::readFile(backup), original);
         QCOMPARE(form->StartupStepsDone, 6);
         QCOMPARE(form->settings.WindowLeft, 300); // read, but the window stays where it was
@@ -211,7 +217,7 @@ private slots:
         const QByteArray original = zktest::readFile(folder.settingsPath());
         QVERIFY(QDir().mkpath(folder.settingsPath() + QStringLiteral(".bak")));
         auto form = zktest::openWindow(folder);
-        QCOMPARE(zktest::dialogs().errors, QStringList{QStringLiteral("Invalid numeric input")});
+        QCOMPARE(zktest::dialogs().errors, QStringList{invalidNumber(folder.settingsPath())});
         zktest::dialogs().errors.clear();
         form->close();
         QCOMPARE(zktest::dialogs().errors,

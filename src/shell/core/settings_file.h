@@ -52,6 +52,12 @@ void setFieldNumber(AppSettings& s, std::size_t i, std::int64_t value);
 int findSettingsField(std::string_view name);
 
 inline constexpr const char* kInvalidNumericInput = "Invalid numeric input";
+// What the window says of a settings or preset file holding a line that is no number: the
+// file named, in French.
+inline std::string invalidNumberMessage(std::string_view file) {
+    return "Valeur numérique invalide dans le fichier " + std::string(file) +
+           " : une de ses lignes n'est pas un nombre.";
+}
 
 struct LoadResult {
     enum Status {

@@ -88,8 +88,9 @@ void Presets::LoadPreset(std::uint8_t n) {
     if (loaded.status == zk::LoadResult::InvalidNumber) {
         // The values read before the bad line are kept; menus and buttons are left as they
         // were until the next load.
-        zk::platform::dialogs().runtimeError(host_.hostWindow(),
-                                             QString::fromLatin1(zk::kInvalidNumericInput) + kept);
+        zk::platform::dialogs().runtimeError(
+            host_.hostWindow(),
+            QString::fromStdString(zk::invalidNumberMessage(path.toStdString())) + kept);
         return;
     }
     emit presetLoaded();
