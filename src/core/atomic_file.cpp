@@ -288,4 +288,20 @@ std::string writeErrorMessage(const WriteResult& result) {
     return "I/O error " + std::to_string(result.error);
 }
 
+std::string writeFailureMessage(const WriteResult& result, std::string_view path) {
+    switch (result.status) {
+    case WriteStatus::Ok:
+        return {};
+    case WriteStatus::CannotCreate:
+        return writeErrorMessage(result); // the banner's message, as it always was
+    case WriteStatus::WriteFailed:
+        break;
+    }
+    const std::string what = result.error == ENOSPC
+                                 ? std::string("Disque plein")
+                                 : "Erreur d'entrée-sortie " + std::to_string(result.error);
+    return what + " : " + std::string(path) +
+           " n'a pas été enregistré ; le fichier garde ce qu'il contenait.";
+}
+
 } // namespace zk

@@ -24,6 +24,12 @@ struct WriteResult {
 // the save went well.
 std::string writeErrorMessage(const WriteResult& result);
 
+// A failure while writing told in French with the file named, for a save during the
+// session: what happened ("Disque plein", "Erreur d'entrée-sortie N") and that the file
+// keeps what it held. A file that could not be created gives writeErrorMessage's banner
+// text; a save that went well, nothing.
+std::string writeFailureMessage(const WriteResult& result, std::string_view path);
+
 // Replaces the file at path with bytes through a temporary file beside it and a rename,
 // so that a crash or a full disk leaves the previous file whole. A symbolic link is
 // followed: its target is replaced, in the target's folder, and the link stays. What may

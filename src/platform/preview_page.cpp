@@ -33,8 +33,10 @@ PreviewPage::PreviewPage(WindowHost& host, QString path, std::function<QWebEngin
     : host_(host), path_(std::move(path)), view_(std::move(view)) {}
 
 bool PreviewPage::write(std::string_view page) {
-    return reportWrite(host_, zk::writeFileAtomically(QFile::encodeName(path_).toStdString(),
-                                                      zk::encodeHtmlPage(page)));
+    return reportWrite(
+        host_,
+        zk::writeFileAtomically(QFile::encodeName(path_).toStdString(), zk::encodeHtmlPage(page)),
+        path_);
 }
 
 bool PreviewPage::writeFragment(std::string_view fragment) {

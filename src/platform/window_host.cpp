@@ -1,14 +1,17 @@
 #include "window_host.h"
 
+#include <QDir>
+
 #include "atomic_file.h"
 #include "dialogs.h"
 
 namespace zk::platform {
 
-bool reportWrite(WindowHost& host, const WriteResult& written) {
+bool reportWrite(WindowHost& host, const WriteResult& written, const QString& path) {
     if (written.ok())
         return true;
-    const QString message = QString::fromStdString(writeErrorMessage(written));
+    const QString message = QString::fromStdString(
+        writeFailureMessage(written, QDir::toNativeSeparators(path).toStdString()));
     if (written.status == WriteStatus::CannotCreate)
         host.ShowError(message);
     else

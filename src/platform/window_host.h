@@ -52,6 +52,7 @@ public:
 // Reports a failed write as the window reports every one: a file that could not be made
 // in the error banner, a failure while writing in the standard error box. True when the
 // write went well (nothing is reported).
-bool reportWrite(WindowHost& host, const WriteResult& written);
+// path: the file written, named in the box.
+bool reportWrite(WindowHost& host, const WriteResult& written, const QString& path);
 
 } // namespace zk::platform

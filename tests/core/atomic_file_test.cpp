@@ -82,6 +82,21 @@ protected:
     }
 };
 
+// A failed save during the session is told in French with the file named; a file that
+// could not be created keeps the banner's message.
+TEST(WriteFailureMessage, namesTheFileAndWhatHappened) {
+    const std::string path = "/home/u/Data/Listes/images.lst";
+    EXPECT_EQ(writeFailureMessage({WriteStatus::WriteFailed, ENOSPC}, path),
+              "Disque plein : /home/u/Data/Listes/images.lst n'a pas été enregistré ; le fichier "
+              "garde ce qu'il contenait.");
+    EXPECT_EQ(writeFailureMessage({WriteStatus::WriteFailed, EIO}, path),
+              "Erreur d'entrée-sortie 5 : /home/u/Data/Listes/images.lst n'a pas été enregistré ; "
+              "le fichier garde ce qu'il contenait.");
+    EXPECT_EQ(writeFailureMessage({WriteStatus::CannotCreate, EACCES}, path),
+              "\r\nERREUR en écriture");
+    EXPECT_EQ(writeFailureMessage({}, path), "");
+}
+
 // After the rename, the folder that holds the new name is synced, for a new file, a file
 // replaced, a file written through a link (its target's folder) and a backup copy.
 TEST_F(AtomicFile, theFolderIsSyncedAfterTheRename) {

@@ -358,9 +358,11 @@ void CodeOutput::EnregistrercommeImage1Click() {
         const QByteArray png = zk::platform::pngOf(picture);
         // The file the name had, if any, stays whole when the write fails.
         const bool ok = zk::platform::reportWrite(
-            host_, zk::writeFileAtomically(
-                       QFile::encodeName(chosen).toStdString(),
-                       std::string_view(png.constData(), static_cast<std::size_t>(png.size()))));
+            host_,
+            zk::writeFileAtomically(
+                QFile::encodeName(chosen).toStdString(),
+                std::string_view(png.constData(), static_cast<std::size_t>(png.size()))),
+            chosen);
         emit pictureDone(ok);
     });
 }

@@ -373,7 +373,8 @@ bool ImageListPanel::SaveCurrentList() {
     const std::string path =
         zk::listFilePath(toPath(ListFolder()), Rubrique->itemText(current).toStdString());
     // A write that failed on the way leaves the previous file whole.
-    return zk::platform::reportWrite(host_, zk::writeListFile(path, ListEntries));
+    return zk::platform::reportWrite(host_, zk::writeListFile(path, ListEntries),
+                                     QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 // ---- Drops ----

@@ -102,7 +102,7 @@ void Presets::SauvegarderPClick() {
         unreadFiles_.mayReplace(path)
             ? zk::SavePresetFile(QFile::encodeName(path).toStdString(), settings_.fmt)
             : zk::WriteResult{zk::WriteStatus::CannotCreate, EEXIST};
-    zk::platform::reportWrite(host_, written);
+    zk::platform::reportWrite(host_, written, path);
 }
 
 } // namespace zk::ui
