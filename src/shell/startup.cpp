@@ -78,15 +78,28 @@ void TForm1::FormCreate(const QStringList& args) {
     imagePanel_->ArmFileDrops();
     StartupStepsDone = 6;
 
+    // A file too large for its format leaves the defaults: the banner says so, naming the
+    // file and the copy kept of it.
+    const auto tellTooBig = [this](const QString& path, const QString& kept) {
+        ShowError(QStringLiteral("\r\n%1 est trop gros pour être lu : les valeurs par défaut "
+                                 "sont utilisées.")
+                      .arg(QDir::toNativeSeparators(path)) +
+                  kept);
+    };
     // A value the options file cannot give is left at its default without a message; the
     // file is kept first, as the close writes it whole.
-    if (zk::LoadOptions(localPath(OptionsPath()), options).partlyRead())
-        KeepCopyOfUnreadFile(OptionsPath());
+    const zk::OptionsLoadResult readOptions = zk::LoadOptions(localPath(OptionsPath()), options);
+    if (readOptions.partlyRead()) {
+        const QString kept = KeepCopyOfUnreadFile(OptionsPath());
+        if (readOptions.status == zk::OptionsLoadResult::TooBig)
+            tellTooBig(OptionsPath(), kept);
+    }
 
     const zk::LoadResult loaded = zk::LoadSettings(localPath(SettingsPath()), settings);
     // The close writes the whole file from the state: what could not be read is kept first.
-    // A file too large to be settings leaves the defaults, without a message.
     const QString kept = loaded.partlyRead() ? KeepCopyOfUnreadFile(SettingsPath()) : QString();
+    if (loaded.status == zk::LoadResult::TooBig)
+        tellTooBig(SettingsPath(), kept);
     if (loaded.status == zk::LoadResult::InvalidNumber) {
         // The rest of the start-up is not done; the window still opens and works.
         zk::platform::dialogs().runtimeError(

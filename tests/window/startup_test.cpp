@@ -260,6 +260,13 @@ private slots:
             QVERIFY2(zktest::dialogs().errors.isEmpty(), c.what);
             QCOMPARE(form->pos(), QPoint(236, 164));
             const QString backup = folder.settingsPath() + QStringLiteral(".bak");
+            // Too large: the banner names the file and its copy; the others count as missing.
+            QCOMPARE(form->PanError->isVisible() || !form->PanError->isHidden(), c.kept);
+            if (c.kept)
+                QVERIFY2(form->LabError->text().contains(folder.settingsPath()) &&
+                             form->LabError->text().contains(backup) &&
+                             form->LabError->text().contains(QStringLiteral("trop gros")),
+                         qPrintable(form->LabError->text()));
             QCOMPARE(QFileInfo(backup).size(), c.kept ? qint64(zk::kSettingsSizeLimit + 1) : 0);
         }
     }
