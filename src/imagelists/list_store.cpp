@@ -102,16 +102,25 @@ std::string listNameOfFile(std::string_view fileName) {
     return std::string(fileName.substr(0, dot));
 }
 
-std::size_t scanListFolder(const std::string& folder, ListNameTable& names) {
+std::size_t scanListFolder(const std::string& folder, ListNameTable& names,
+                           std::vector<std::string>* notFiles) {
     for (std::string& slot : names)
         slot.clear();
     const std::string base = withSlash(folder);
     std::size_t n = 0;
     forEachEntry(base, [&](const dirent* entry) {
         std::string name = listNameOfFile(entry->d_name);
-        if (!name.empty() && isPlainFile(base, entry))
+        if (name.empty())
+            return true;
+        if (isPlainFile(base, entry)) {
             names[n++] = std::move(name);
-        return n < names.size();
+            return n < names.size();
+        }
+        struct stat st {};
+        if (notFiles && ::stat((base + entry->d_name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+            !S_ISREG(st.st_mode))
+            notFiles->push_back(entry->d_name);
+        return true;
     });
     return n;
 }

@@ -31,7 +31,10 @@ std::string listNameOfFile(std::string_view fileName);
 // Empties the table, then puts into it the names of the lists found among the plain files
 // of folder (not its sub-folders), in the order the folder lists them. Lists past the
 // 128th are left out. Returns the number of names stored; 0 when the folder cannot be read.
-std::size_t scanListFolder(const std::string& folder, ListNameTable& names);
+// notFiles, when given, receives the file names of the lists left out because they are no
+// ordinary file (a named pipe, a device, a socket, or a link to one).
+std::size_t scanListFolder(const std::string& folder, ListNameTable& names,
+                           std::vector<std::string>* notFiles = nullptr);
 
 // Whether a name typed by the user can name a list: not empty, no "/", "\" or NUL, no
 // "." at all (the scan would read the name back cut at its first dot), not starting with

@@ -2,6 +2,8 @@
 // overlay rule, entries added and deleted in the list file with the preview page shown, the
 // image tag handed to the host for insertion, the whole list launched through the host, the
 // list-name prompt, files dropped from the desktop, and every failure reported to the host.
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -303,6 +305,21 @@ private slots:
             s.panel->BoutImgAddClick();
             QCOMPARE(s.listBytes(QStringLiteral("binaire")), binary);
         }
+    }
+
+    // A list that is a named pipe is not shown, and the message names it.
+    void aListThatIsANamedPipeIsTold() {
+        Setup s;
+        s.putList(QStringLiteral("vraie"), "http://v/1.gif\r\n");
+        QCOMPARE(::mkfifo(QFile::encodeName(s.listPath(QStringLiteral("tuyau"))).constData(), 0644),
+                 0);
+        s.make();
+        QCOMPARE(s.panel->ListNames[0], std::string("vraie"));
+        QCOMPARE(s.panel->ListNames[1], std::string());
+        QCOMPARE(s.host.errors.size(), 1);
+        QVERIFY2(s.host.errors[0].contains(s.listPath(QStringLiteral("tuyau"))) &&
+                     s.host.errors[0].contains(QStringLiteral("n'est pas un fichier ordinaire")),
+                 qPrintable(s.host.errors[0]));
     }
 
     // The prompt creates and renames lists in the folder; the panel says when it raised it,

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -297,7 +298,15 @@ QWebEngineView* ImageListPanel::EnsureWebB2() {
 }
 
 void ImageListPanel::ScanListFolder(const QString& folder) {
-    zk::scanListFolder(toPath(folder), ListNames);
+    std::vector<std::string> notFiles;
+    zk::scanListFolder(toPath(folder), ListNames, &notFiles);
+    // Such a list is not shown, and the user is told why rather than left to wonder.
+    for (const std::string& file : notFiles)
+        host_.ShowError(
+            QStringLiteral("\r\nLa liste %1 n'est pas un fichier ordinaire (un tube nommé ou un "
+                           "périphérique, par exemple) : elle n'est pas montrée.")
+                .arg(QDir::toNativeSeparators(
+                    QDir(folder).filePath(QFile::decodeName(QByteArray::fromStdString(file))))));
 }
 
 bool ImageListPanel::hasList() const {
