@@ -50,7 +50,10 @@ BENCHMARK(BM_ReadListFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_WriteListFile(benchmark::State& state) {
     char folder[] = "/tmp/zk-list-bench-XXXXXX";
-    ::mkdtemp(folder);
+    if (!::mkdtemp(folder)) {
+        state.SkipWithError("cannot make a folder for the sample list");
+        return;
+    }
     const std::string path = std::string(folder) + "/x.lst";
     const auto entries = sampleEntries(zk::kListFileMaxBytes - 4096, false);
     for (auto _ : state)
