@@ -7,6 +7,7 @@
 #include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
@@ -68,6 +69,47 @@ const char bgsoundScript[] = R"(
         sounds.push(audio);
         audio.play().catch(() => {});
     }
+})();
+)";
+
+// Plug-in elements (<object>, <embed>) and frames that carry their own page (srcdoc) are
+// replaced by an empty comment as soon as they enter the document, before the engine loads
+// or draws them: the engine would show an <object>'s web page as a frame, and a srcdoc page
+// would take the page's own origin. A comment keeps the place of the node, so that the
+// live preview's changes, which name nodes by their index, still find the others. Run at
+// the creation of every document, in every frame, through the program's own world, and
+// again once the page has loaded in case the engine did not inject it.
+const char blockerScript[] = R"(
+(function () {
+    if (window.zkBlocker)
+        return;
+    window.zkBlocker = true;
+    const blocked = 'object, embed, iframe[srcdoc]';
+    const neutralize = (element) => {
+        if (element.parentNode)
+            element.parentNode.replaceChild(document.createComment(''), element);
+    };
+    const sweep = (node) => {
+        if (node.nodeType !== Node.ELEMENT_NODE)
+            return;
+        if (node.matches(blocked)) {
+            neutralize(node);
+            return;
+        }
+        for (const element of node.querySelectorAll(blocked))
+            neutralize(element);
+    };
+    new MutationObserver((records) => {
+        for (const record of records) {
+            if (record.type === 'attributes')
+                sweep(record.target);
+            else
+                record.addedNodes.forEach(sweep);
+        }
+    }).observe(document, {childList: true, subtree: true, attributes: true,
+                          attributeFilter: ['srcdoc']});
+    if (document.documentElement)
+        sweep(document.documentElement);
 })();
 )";
 
@@ -137,6 +179,13 @@ QWebEngineView* createHtmlView(QWidget* parent) {
                          if (!allowedNavigation(request))
                              request.reject();
                      });
+    QWebEngineScript blocker;
+    blocker.setName(QStringLiteral("zk-blocker"));
+    blocker.setSourceCode(QString::fromUtf8(blockerScript));
+    blocker.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    blocker.setWorldId(QWebEngineScript::ApplicationWorld);
+    blocker.setRunsOnSubFrames(true);
+    page->scripts().insert(blocker);
     view->setPage(page);
     QWebEngineSettings* settings = page->settings();
     settings->setDefaultTextEncoding(QStringLiteral("windows-1252"));
@@ -154,7 +203,8 @@ QWebEngineView* createHtmlView(QWidget* parent) {
     // into every page that setContent() shows.
     QObject::connect(view, &QWebEngineView::loadFinished, view, [view](bool ok) {
         if (ok)
-            view->page()->runJavaScript(QString::fromUtf8(bgsoundScript),
+            view->page()->runJavaScript(QString::fromUtf8(blockerScript) +
+                                            QString::fromUtf8(bgsoundScript),
                                         QWebEngineScript::ApplicationWorld);
     });
     return view;

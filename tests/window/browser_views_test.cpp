@@ -13,6 +13,8 @@
 #include <QWebEngineNavigationRequest>
 
 #include "image_list_panel.h"
+#include "live_page.h"
+#include "live_preview.h"
 #include "preferences_panel.h"
 #include "window_test_support.h"
 
@@ -223,6 +225,69 @@ private slots:
             zktest::runScript(view, QStringLiteral("document.fonts.status")).toString(),
             QStringLiteral("loaded"), 30000);
         QCOMPARE(server.requests, QStringList{QStringLiteral("GET /picture.png HTTP/1.1")});
+    }
+
+    // Plug-in elements and frames with a page of their own (srcdoc) load and show nothing:
+    // in a page the user opens, in the preview loaded afresh and in the preview's page when
+    // the text is pushed into it. A web page in a frame and a picture from the same server
+    // still come, the proof that the server was reachable.
+    void pluginsAndOwnPageFramesShowNothing() {
+        RecordingServer server;
+        const auto at = [&](const QString& name, const QString& round) {
+            return server.address(QStringLiteral("/%1-%2").arg(name, round));
+        };
+        const auto hostile = [&](const QString& round) {
+            return QStringLiteral("<object data=\"%1\"></object><embed src=\"%2\">"
+                                  "<iframe srcdoc=\"&lt;p&gt;dedans&lt;/p&gt;\"></iframe>"
+                                  "<iframe src=\"%3\"></iframe><img src=\"%4\">%5")
+                .arg(at(QStringLiteral("object"), round), at(QStringLiteral("embed"), round),
+                     at(QStringLiteral("frame"), round), at(QStringLiteral("picture"), round),
+                     round);
+        };
+        const auto expectBlocked = [&](QWebEngineView* view, const QString& round) {
+            const auto asked = [&](const QString& name) {
+                return server.received(QStringLiteral("/%1-%2").arg(name, round));
+            };
+            QVERIFY(waitForCompletePage(view, round));
+            QTRY_VERIFY2_WITH_TIMEOUT(asked(QStringLiteral("picture")) &&
+                                          asked(QStringLiteral("frame")),
+                                      qPrintable(round + QLatin1Char(' ') +
+                                                 server.requests.join(QLatin1Char(','))),
+                                      30000);
+            QCOMPARE(zktest::runScript(view,
+                                       QStringLiteral("document.querySelectorAll('object, "
+                                                      "embed, iframe[srcdoc]').length + ' ' + "
+                                                      "window.frames.length"))
+                         .toString(),
+                     QStringLiteral("0 1"));
+            QVERIFY2(!asked(QStringLiteral("object")), qPrintable(round));
+            QVERIFY2(!asked(QStringLiteral("embed")), qPrintable(round));
+        };
+
+        const QString page = doc(QStringLiteral("objets.html"));
+        QVERIFY(writeBytes(page, "<html><body>" + hostile(QStringLiteral("ouvert")).toUtf8() +
+                                     "</body></html>"));
+        form->textTools()->OpenFileByPath(page);
+        expectBlocked(form->codeOutput()->WebB, QStringLiteral("ouvert"));
+
+        form->Memo1->setPlainText(hostile(QStringLiteral("charge")));
+        form->codeOutput()->BoutNavIntegreClick();
+        expectBlocked(form->codeOutput()->WebB, QStringLiteral("charge"));
+
+        // The live preview's page: loaded with the text, then the next text pushed into it.
+        zk::ui::LivePreview* live = form->codeOutput()->livePreview();
+        QTRY_VERIFY(live->page());
+        form->Memo1->setPlainText(hostile(QStringLiteral("vivant")));
+        live->updateNow();
+        expectBlocked(form->codeOutput()->WebB, QStringLiteral("vivant"));
+        QTRY_VERIFY(!live->pending());
+        const int loads = live->page()->loads();
+        QVERIFY(loads > 0);
+        // A word before them, so that the nodes are put in anew rather than changed in place.
+        form->Memo1->setPlainText(QStringLiteral("Puis ") + hostile(QStringLiteral("pousse")));
+        live->updateNow();
+        expectBlocked(form->codeOutput()->WebB, QStringLiteral("pousse"));
+        QCOMPARE(live->page()->loads(), loads); // pushed into the page, not loaded
     }
 
     // An address or a text with an event handler in it, in each of the three views.
