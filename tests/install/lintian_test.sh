@@ -15,8 +15,10 @@ command -v lintian >/dev/null || { echo "lintian is not installed (tools/setup.s
 report=$(lintian --display-info --pedantic --display-experimental --tag-display-limit 0 \
     --fail-on none "${debs[0]}" 2>&1)
 echo "$report"
+# lintian's spelling list is English: in the executables it reads the interface's French
+# ("invalide") as mistakes, so there only the other texts' spelling counts.
 refused=$(grep -E '^(E|W): |^[IPX]: [^ ]+: (hardening-[a-z-]+|binary-has-unneeded-section|spelling-error-[a-z-]+)( |$)' \
-    <<<"$report" || true)
+    <<<"$report" | grep -vE '^[IPX]: [^ ]+: spelling-error-in-binary ' || true)
 if [ -n "$refused" ]; then
     echo "lintian refuses the package:"
     echo "$refused"
