@@ -157,18 +157,34 @@ Action optionAction(const char* name, std::string value) {
     return action;
 }
 
-// The formats of --format, in the order of the options file's values.
-constexpr const char* kFormatNames[] = {"html", "css", "bbcode"};
+// The names of the formats of --format: "html, css or bbcode" (separator ", "),
+// "html|css|bbcode" (separator "|").
+std::string formatNames(const char* separator) {
+    std::string names;
+    for (std::size_t k = 0; k < kOutputFormatCount; ++k) {
+        if (k > 0)
+            names += k + 1 == kOutputFormatCount && *separator == ',' ? " or " : separator;
+        names += kOutputFormats[k].cliName;
+    }
+    return names;
+}
+
+// What --format takes, for the message when its value is missing.
+const char* formatNeeds() {
+    static const std::string needs = formatNames(", ");
+    return needs.c_str();
+}
 
 std::optional<Failure> parseFormat(const std::string& value, Request& request) {
-    for (std::size_t k = 0; k < std::size(kFormatNames); ++k) {
-        if (value == kFormatNames[k]) {
-            request.actions.push_back(optionAction("OutputFormat", std::to_string(k)));
+    for (const OutputFormatInfo& format : kOutputFormats) {
+        if (value == format.cliName) {
+            request.actions.push_back(
+                optionAction("OutputFormat", std::to_string(static_cast<unsigned>(format.id))));
             return std::nullopt;
         }
     }
-    return usage(std::string(kProgram) + ": --format " + shownValue(value) +
-                 ": expected html, css or bbcode");
+    return usage(std::string(kProgram) + ": --format " + shownValue(value) + ": expected " +
+                 formatNames(", "));
 }
 
 // The gradient on, as naming a gradient's colours asks for it.
@@ -234,7 +250,7 @@ struct ValueOption {
 const ValueOption kValueOptions[] = {
     {"--effect", "a number", parseEffect},
     {"--select", "START,LENGTH", parseSelection},
-    {"--format", "html, css or bbcode", parseFormat},
+    {"--format", formatNeeds(), parseFormat},
     {"--gradient-stops", "#RRGGBB,#RRGGBB,...", parseGradientStops},
     {"--rainbow", "START,SPAN", parseRainbow},
     {"--blend", "rgb or oklab", parseBlend},
@@ -537,11 +553,49 @@ std::string versionText(std::string_view program) {
            "There is NO WARRANTY.\n";
 }
 
+namespace {
+
+// The help's paragraph of --format, from the formats' table.
+std::string formatHelp() {
+    std::string words = "write the code as";
+    for (std::size_t k = 0; k < kOutputFormatCount; ++k) {
+        words += k == 0 ? " " : k + 1 == kOutputFormatCount ? " or " : ", ";
+        words += std::string(kOutputFormats[k].cliName) + " (" + kOutputFormats[k].cliHint + ")";
+    }
+    // Cut between words at the help's width, the lines after the first under its start.
+    constexpr std::size_t kWidth = 86;
+    const std::string indent(21, ' ');
+    std::string help = "  --format FORMAT    ";
+    std::size_t lineStart = 0;
+    std::size_t at = 0;
+    while (at < words.size()) {
+        std::size_t end = words.find(' ', at);
+        if (end == std::string::npos)
+            end = words.size();
+        const std::string word = words.substr(at, end - at);
+        const bool first = help.size() - lineStart == indent.size();
+        if (!first && help.size() - lineStart + 1 + word.size() > kWidth) {
+            help += "\n";
+            lineStart = help.size();
+            help += indent;
+        } else if (!first) {
+            help += ' ';
+        }
+        help += word;
+        at = end + 1;
+    }
+    return help + "\n";
+}
+
+} // namespace
+
 std::string cliUsage() {
     std::string u =
         "Usage: zelkohtml-gen [--settings FILE] [--set NAME=VALUE]... [--effect N]...\n"
         "                     [--select START,LENGTH] [--code-view] [--text-only]\n"
-        "                     [--options FILE] [--format html|css|bbcode] [--compact]\n"
+        "                     [--options FILE] [--format " +
+        formatNames("|") +
+        "] [--compact]\n"
         "                     [--percent-sizes] [--gradient-stops LIST]\n"
         "                     [--rainbow START,SPAN] [--blend rgb|oklab] [FILE]\n"
         "       zelkohtml-gen --help | --version\n"
@@ -572,9 +626,8 @@ std::string cliUsage() {
         "  --options FILE     read an options file (Options.ini) over the current values: the\n"
         "                     format, compact code, per cent sizes and the gradient's type,\n"
         "                     colours, rainbow and blend; a value it holds that the program\n"
-        "                     cannot take gives that option's default\n"
-        "  --format FORMAT    write the code as html (classic HTML, the default), css (HTML5\n"
-        "                     with styles) or bbcode (the tags of forums; no marquee)\n"
+        "                     cannot take gives that option's default\n" +
+        formatHelp() +
         "  --compact          neighbouring letters of one colour (and one wave) share one tag,\n"
         "                     the spaces between them included\n"
         "  --percent-sizes    BBCode sizes in per cent (50 to 200, as phpBB takes them)\n"

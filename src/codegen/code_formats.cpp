@@ -4,16 +4,13 @@
 #include <optional>
 
 #include "string_utils.h"
+#include "text.h"
 
 namespace zk {
 namespace {
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-}
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool isAsciiAlnum(char c) {
@@ -250,7 +247,8 @@ std::string HtmlAddress(std::string_view address) {
     std::string plain;
     for (char c : TrimmedAddress(address)) {
         const auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u == 0x7F || std::string_view("\"<>`{}|^").find(c) != std::string_view::npos)
+        if (u <= 0x20 || u == 0x7F ||
+            std::string_view("\"<>`{}|^").find(c) != std::string_view::npos)
             appendPercent(plain, u);
         else
             plain += c;

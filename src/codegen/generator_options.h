@@ -2,7 +2,9 @@
 // file), which keeps its shape.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "gradient_sources.h"
 
@@ -14,6 +16,43 @@ enum class OutputFormat : std::uint8_t {
     Html5 = 1,       // "HTML5 (styles CSS)": spans with styles instead of font tags
     BbCode = 2,      // "BBCode": the tags of forums
 };
+
+// What the rest of the program knows of a format: a new format is a value above, a row
+// here and its writer in the generator.
+struct OutputFormatInfo final {
+    OutputFormat id;
+    const char* cliName; // the value of zelkohtml-gen --format
+    const char* cliHint; // what zelkohtml-gen --help says of it
+    const char* caption; // its item in "Format du code" (UTF-8)
+    // The format a browser shows it as: itself when it is HTML; the preview, the page
+    // saved as HTML and the formatted text copied are written in it.
+    OutputFormat shownAs;
+};
+
+// One row per format, in the order of their numbers.
+inline constexpr OutputFormatInfo kOutputFormats[] = {
+    {OutputFormat::ClassicHtml, "html", "classic HTML, the default", "HTML classique",
+     OutputFormat::ClassicHtml},
+    {OutputFormat::Html5, "css", "HTML5 with styles", "HTML5 (styles CSS)", OutputFormat::Html5},
+    {OutputFormat::BbCode, "bbcode", "the tags of forums; no marquee", "BBCode",
+     OutputFormat::Html5},
+};
+inline constexpr std::size_t kOutputFormatCount = std::size(kOutputFormats);
+
+constexpr bool formatsInOrder() {
+    for (std::size_t i = 0; i < kOutputFormatCount; ++i) {
+        if (static_cast<std::size_t>(kOutputFormats[i].id) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(formatsInOrder(), "kOutputFormats holds the formats in the order of their numbers");
+
+// The row of a format; a number past the table gives the last row.
+constexpr const OutputFormatInfo& outputFormatInfo(OutputFormat format) {
+    const auto n = static_cast<std::size_t>(format);
+    return kOutputFormats[n < kOutputFormatCount ? n : kOutputFormatCount - 1];
+}
 
 // The generator's choices: those kept beside the formatting state, which keeps its shape,
 // and how the caller wants this one fragment.

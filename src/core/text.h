@@ -41,6 +41,11 @@ std::size_t codePointCount(std::string_view utf8);
 // The value of a hexadecimal digit (either case); -1 for any other character.
 int hexDigitValue(char c);
 
+// A..Z lowered; every other byte, UTF-8 ones included, as it is.
+char lowerAscii(char c);
+// Whether a and b are the same once A..Z are lowered (names of options, headers, tags).
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // Byte offsets where the user-perceived characters (extended grapheme clusters) of a
 // UTF-8 text start, followed by text.size(). CR and LF always stand on their own.
 std::vector<std::size_t> graphemeBoundaries(std::string_view utf8);

@@ -25,22 +25,9 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
-
 bool containsIgnoringCase(std::string_view text, std::string_view word) {
     for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
-        if (equalsIgnoringCase(text.substr(i, word.size()), word))
+        if (equalsIgnoringAsciiCase(text.substr(i, word.size()), word))
             return true;
     return false;
 }
@@ -538,10 +525,10 @@ std::optional<HttpResponse> parseHttpResponse(std::string_view data, bool closed
             continue;
         const std::string_view name = trimmed(line.substr(0, colon));
         const std::string_view value = trimmed(line.substr(colon + 1));
-        if (equalsIgnoringCase(name, "content-length")) {
+        if (equalsIgnoringAsciiCase(name, "content-length")) {
             if (const std::optional<std::int64_t> n = integerOf(value, 10); n && *n >= 0)
                 length = static_cast<std::uint64_t>(*n);
-        } else if (equalsIgnoringCase(name, "transfer-encoding") &&
+        } else if (equalsIgnoringAsciiCase(name, "transfer-encoding") &&
                    containsIgnoringCase(value, "chunked")) {
             chunked = true;
         }

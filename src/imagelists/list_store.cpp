@@ -22,10 +22,6 @@ namespace {
 constexpr std::size_t kNameMax = 255;
 constexpr std::size_t kBackupExtra = 6;
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool endsWithLstAnyCase(std::string_view name) {
     if (name.size() < 3)
         return false;

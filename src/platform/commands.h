@@ -1,4 +1,4 @@
-// Commands from tables: one row per command (its name, caption, hint, icon, shortcut,
+// Commands from tables: one row per command (its id, its name, caption, hint, icon, shortcut,
 // whether it toggles, and its handler), and the one builder that makes the menu items and
 // buttons of a part from its table, runs the handler and records which one ran. The window's
 // parts all build through the window's builder, so every command is recorded the same way,
@@ -21,8 +21,11 @@ class QWidget;
 
 namespace zk::platform {
 
-// One command of a part whose handlers are methods of Owner.
-template <class Owner> struct Command final {
+// One command of a part whose handlers are methods of Owner. Id: the part's enum of its
+// commands, ending with Count; a part's table holds one row per id, in the enum's order
+// (checked at compile time by inIdOrder), so a command is found by its id, never by a name.
+template <class Owner, class Id> struct Command final {
+    Id id;
     const char* name;         // objectName of the action or button ("Couper1", "BoutNouveau")
     const char* caption;      // menu caption with its & letter; nullptr for a button alone
     const char* hint;         // tooltip; nullptr for none
@@ -36,22 +39,22 @@ template <class Owner> struct Command final {
 // The handler columns of a row: its name as written and the method.
 #define ZK_HANDLER(Owner, method) #method, &Owner::method
 
-// The row of a table named name; nullptr when there is none.
-template <class Owner, std::size_t N>
-const Command<Owner>* findCommand(const Command<Owner> (&table)[N], const char* name) {
-    for (const Command<Owner>& row : table) {
-        if (qstrcmp(row.name, name) == 0)
-            return &row;
+// True when table has a row for every id of Id, row i holding id i.
+template <class Owner, class Id, std::size_t N>
+constexpr bool inIdOrder(const Command<Owner, Id> (&table)[N]) {
+    if (N != static_cast<std::size_t>(Id::Count))
+        return false;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (static_cast<std::size_t>(table[i].id) != i)
+            return false;
     }
-    return nullptr;
+    return true;
 }
 
-// The row of a table named name; a missing row is a programming error (asserted).
-template <class Owner, std::size_t N>
-const Command<Owner>& commandRow(const Command<Owner> (&table)[N], const char* name) {
-    const Command<Owner>* row = findCommand(table, name);
-    Q_ASSERT_X(row, "commandRow", name);
-    return row ? *row : table[0];
+// The row of id in a table that inIdOrder accepts.
+template <class Owner, class Id, std::size_t N>
+constexpr const Command<Owner, Id>& commandRow(const Command<Owner, Id> (&table)[N], Id id) {
+    return table[static_cast<std::size_t>(id)];
 }
 
 class CommandBuilder final : public QObject {
@@ -67,22 +70,32 @@ public:
     void run(const char* handlerName, const std::function<void()>& handler);
 
     // A menu item of menu from row, its triggering running the row's handler.
-    template <class Owner> QAction* item(QMenu* menu, Owner* owner, const Command<Owner>& row) {
+    template <class Owner, class Id>
+    QAction* item(QMenu* menu, Owner* owner, const Command<Owner, Id>& row) {
         QAction* a =
             makeItem(menu, row.name, row.caption, row.hint, row.icon, row.shortcut, row.checkable);
         if (row.handler)
             connectAction(a, row.handlerName, [owner, h = row.handler] { (owner->*h)(); });
         return a;
     }
+    // The menu item of command id of owner's table (Owner::CommandRow).
+    template <class Owner> QAction* item(QMenu* menu, Owner* owner, typename Owner::Cmd id) {
+        return item(menu, owner, Owner::CommandRow(id));
+    }
     // A separator of menu named name.
     void separator(QMenu* menu, const char* name);
     // A toolbar button of parent from row, its click running the row's handler.
-    template <class Owner>
-    QToolButton* button(QWidget* parent, Owner* owner, const Command<Owner>& row) {
+    template <class Owner, class Id>
+    QToolButton* button(QWidget* parent, Owner* owner, const Command<Owner, Id>& row) {
         QToolButton* b = makeButton(parent, row.name, row.hint, row.icon, row.checkable);
         if (row.handler)
             connectButton(b, row.handlerName, [owner, h = row.handler] { (owner->*h)(); });
         return b;
+    }
+    // The toolbar button of command id of owner's table (Owner::CommandRow).
+    template <class Owner>
+    QToolButton* button(QWidget* parent, Owner* owner, typename Owner::Cmd id) {
+        return button(parent, owner, Owner::CommandRow(id));
     }
     // The button runs the action: one command shown twice (caption and shortcut in the menu,
     // hint and icon on the button); a handler the button had of its own is dropped.

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "text.h"
+
 namespace zk::platform {
 
 namespace {
@@ -32,22 +34,8 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // The number of a tag name in kNames, or kText when it is none of them.
@@ -56,7 +44,7 @@ std::uint8_t nameNumber(std::string_view name) {
     if (name.size() > sizeof buffer)
         return kText;
     for (std::size_t i = 0; i < name.size(); ++i)
-        buffer[i] = lower(name[i]);
+        buffer[i] = lowerAscii(name[i]);
     const std::string_view lowered(buffer, name.size());
     for (std::size_t i = 0; i < kNames.size(); ++i) {
         if (kNames[i] == lowered)
@@ -73,7 +61,7 @@ std::uint64_t mix(std::uint64_t hash, std::uint64_t value) {
 std::uint64_t hashOf(std::string_view text, bool ignoreCase = false) {
     std::uint64_t hash = 1469598103934665603ULL;
     for (const char c : text)
-        hash = (hash ^ std::uint8_t(ignoreCase ? lower(c) : c)) * 1099511628211ULL;
+        hash = (hash ^ std::uint8_t(ignoreCase ? lowerAscii(c) : c)) * 1099511628211ULL;
     return hash;
 }
 
@@ -283,7 +271,7 @@ private:
             const std::string_view name = text(attribute.name);
             const std::string_view value = text(attribute.value);
             for (std::size_t a = element.firstAttribute; a < attributes.size(); ++a) {
-                if (sameIgnoringCase(text(attributes[a].name), name))
+                if (equalsIgnoringAsciiCase(text(attributes[a].name), name))
                     element.valuesInPlace = false; // the parser keeps the first only
             }
             // Character references, line ends and nulls are read by the parser, not here.
@@ -378,8 +366,9 @@ private:
         bool sameNames =
             x.name != kText && x.name == y.name && x.attributeCount == y.attributeCount;
         for (std::size_t i = 0; sameNames && i < x.attributeCount; ++i)
-            sameNames = sameIgnoringCase(from_.text(from_.attributes[x.firstAttribute + i].name),
-                                         to_.text(to_.attributes[y.firstAttribute + i].name));
+            sameNames =
+                equalsIgnoringAsciiCase(from_.text(from_.attributes[x.firstAttribute + i].name),
+                                        to_.text(to_.attributes[y.firstAttribute + i].name));
         const bool tagChanged = sameNames && from_.startTag(x) != to_.startTag(y);
         // A marquee whose settings change starts again, as a new one does.
         if (!sameNames ||
@@ -401,7 +390,7 @@ private:
                 const Attribute& attribute = to_.attributes[y.firstAttribute + i];
                 std::string name(to_.text(attribute.name));
                 for (char& c : name)
-                    c = lower(c);
+                    c = lowerAscii(c);
                 if (i > 0)
                     out_ += ',';
                 out_ += scriptLiteral(name);

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QWebEngineView;
@@ -19,6 +20,16 @@ namespace zk::platform {
 
 class CommandBuilder;
 
+// The panels that open over the editor, one at a time; the numbers are the ones the
+// window's panels are named by (Panel3, Panel7...).
+enum class OverlayPanel : std::uint8_t {
+    None = 0,
+    CharacterTable = 3, // Panel3
+    ImageLists = 7,     // Panel7
+    CodeView = 8,       // Panel8
+    Preferences = 9,    // Panel9
+};
+
 class WindowHost {
 public:
     virtual ~WindowHost() = default;
@@ -31,10 +42,10 @@ public:
     virtual void CloseOverlayPanels() = 0;
     // The opening rule of the overlay panels: a second press closes panel n through
     // closeAction; otherwise the open panel is closed, fill runs and panel n shows.
-    virtual void ToggleOverlayPanel(int n, const std::function<void()>& fill,
+    virtual void ToggleOverlayPanel(OverlayPanel n, const std::function<void()>& fill,
                                     const std::function<void()>& closeAction) = 0;
-    // 3, 7, 8 or 9: the overlay panel that is open; 0 none.
-    virtual int OpenPanelNumber() const = 0;
+    // The overlay panel that is open; None when none is.
+    virtual OverlayPanel OpenOverlayPanel() const = 0;
     // Puts opening before and closing after the selection of the editor (or at the caret),
     // after an undo copy of the whole text on the clipboard, which the next Undo exchanges.
     virtual void InsertAtCaret(const QString& opening, const QString& closing) = 0;

@@ -25,38 +25,35 @@
 
 namespace {
 
-using Row = zk::platform::Command<TForm1>;
+using Row = zk::platform::Command<TForm1, TForm1::Cmd>;
+using Cmd = TForm1::Cmd;
 
-// Columns: name, caption, hint, icon, shortcut, checkable, handler.
-const Row kCorner[] = {
-    {"BoutTop", nullptr, "Toujours visible", "top", nullptr, true,
+// Columns: id, name, caption, hint, icon, shortcut, checkable, handler.
+constexpr Row kCommands[] = {
+    // The corner's button.
+    {Cmd::BoutTop, "BoutTop", nullptr, "Toujours visible", "top", nullptr, true,
      ZK_HANDLER(TForm1, BoutTopClick)},
-};
-
-const Row kSideToolbar[] = {
-    {"BoutPredefini", nullptr, "Prédéfinis", "predefinis", nullptr, false, nullptr, nullptr},
-    {"BoutHelp", nullptr, "Aide - F1", "aide", nullptr, false, ZK_HANDLER(TForm1, BoutHelpClick)},
-};
-
-// The editors' context menu (Popup5) and the tray's (Popup9).
-const Row kMenuItems[] = {
-    {"AideF11", "Ai&de", nullptr, nullptr, "F1", false, ZK_HANDLER(TForm1, AideF11Click)},
-    {"AfficherTray", "&Afficher", nullptr, nullptr, nullptr, false,
+    // The side toolbar's own buttons.
+    {Cmd::BoutPredefini, "BoutPredefini", nullptr, "Prédéfinis", "predefinis", nullptr, false,
+     nullptr, nullptr},
+    {Cmd::BoutHelp, "BoutHelp", nullptr, "Aide - F1", "aide", nullptr, false,
+     ZK_HANDLER(TForm1, BoutHelpClick)},
+    // The editors' context menu (Popup5) and the tray's (Popup9).
+    {Cmd::AideF11, "AideF11", "Ai&de", nullptr, nullptr, "F1", false,
+     ZK_HANDLER(TForm1, AideF11Click)},
+    {Cmd::AfficherTray, "AfficherTray", "&Afficher", nullptr, nullptr, nullptr, false,
      ZK_HANDLER(TForm1, AfficherTrayClick)},
-    {"CacherTray", "&Réduire", nullptr, nullptr, nullptr, false,
+    {Cmd::CacherTray, "CacherTray", "&Réduire", nullptr, nullptr, nullptr, false,
      ZK_HANDLER(TForm1, CacherTrayClick)},
-    {"QuitterTray", "&Quitter...", nullptr, nullptr, nullptr, false,
+    {Cmd::QuitterTray, "QuitterTray", "&Quitter...", nullptr, nullptr, nullptr, false,
      ZK_HANDLER(TForm1, QuitterTrayClick)},
 };
+static_assert(zk::platform::inIdOrder(kCommands));
 
 } // namespace
 
-const zk::platform::Command<TForm1>& TForm1::CommandRow(const char* name) {
-    if (const Row* row = zk::platform::findCommand(kCorner, name))
-        return *row;
-    if (const Row* row = zk::platform::findCommand(kSideToolbar, name))
-        return *row;
-    return zk::platform::commandRow(kMenuItems, name);
+const zk::platform::Command<TForm1, TForm1::Cmd>& TForm1::CommandRow(Cmd id) {
+    return zk::platform::commandRow(kCommands, id);
 }
 
 void TForm1::WireCommands() {

@@ -50,6 +50,13 @@ using namespace zk::platform;
 
 namespace {
 
+// The parts' commands that the window places.
+using CharCmd = zk::ui::CharacterTable::Cmd;
+using ImageCmd = zk::ui::ImageListPanel::Cmd;
+using OutputCmd = zk::ui::CodeOutput::Cmd;
+using PrefsCmd = zk::ui::PreferencesPanel::Cmd;
+using TextCmd = zk::ui::TextTools::Cmd;
+
 constexpr int kClientWidth = 544;
 constexpr int kClientHeight = 415;
 
@@ -150,30 +157,27 @@ void TForm1::BuildMenus() {
 
     Popup5 = new QMenu(this);
     Popup5->setObjectName(QStringLiteral("Popup5"));
-    Couper1 = Commands->item(Popup5, textTools_, zk::ui::TextTools::CommandRow("Couper1"));
-    Copier1 = Commands->item(Popup5, textTools_, zk::ui::TextTools::CommandRow("Copier1"));
-    Coller1 = Commands->item(Popup5, textTools_, zk::ui::TextTools::CommandRow("Coller1"));
-    Annuler1 = Commands->item(Popup5, textTools_, zk::ui::TextTools::CommandRow("Annuler1"));
-    ToutSelectionner1 =
-        Commands->item(Popup5, textTools_, zk::ui::TextTools::CommandRow("ToutSelectionner1"));
+    Couper1 = Commands->item(Popup5, textTools_, TextCmd::Couper1);
+    Copier1 = Commands->item(Popup5, textTools_, TextCmd::Copier1);
+    Coller1 = Commands->item(Popup5, textTools_, TextCmd::Coller1);
+    Annuler1 = Commands->item(Popup5, textTools_, TextCmd::Annuler1);
+    ToutSelectionner1 = Commands->item(Popup5, textTools_, TextCmd::ToutSelectionner1);
     Commands->separator(Popup5, "N11");
-    AperudansleNavigateurIntgr1 = Commands->item(
-        Popup5, codeOutput_, zk::ui::CodeOutput::CommandRow("AperudansleNavigateurIntgr1"));
-    Prfrences1 =
-        Commands->item(Popup5, preferences_, zk::ui::PreferencesPanel::CommandRow("Prfrences1"));
+    AperudansleNavigateurIntgr1 =
+        Commands->item(Popup5, codeOutput_, OutputCmd::AperudansleNavigateurIntgr1);
+    Prfrences1 = Commands->item(Popup5, preferences_, PrefsCmd::Prfrences1);
     Commands->separator(Popup5, "N2");
-    Insreruneimage1 =
-        Commands->item(Popup5, imagePanel_, zk::ui::ImageListPanel::CommandRow("Insreruneimage1"));
-    CrerunLien1 = Commands->item(Popup5, textTools_, zk::ui::TextTools::CommandRow("CrerunLien1"));
+    Insreruneimage1 = Commands->item(Popup5, imagePanel_, ImageCmd::Insreruneimage1);
+    CrerunLien1 = Commands->item(Popup5, textTools_, TextCmd::CrerunLien1);
     Commands->separator(Popup5, "N3");
-    AideF11 = Commands->item(Popup5, this, CommandRow("AideF11"));
+    AideF11 = Commands->item(Popup5, this, Cmd::AideF11);
 
     Popup9 = new QMenu(this);
     Popup9->setObjectName(QStringLiteral("Popup9"));
-    AfficherTray = Commands->item(Popup9, this, CommandRow("AfficherTray"));
-    CacherTray = Commands->item(Popup9, this, CommandRow("CacherTray"));
+    AfficherTray = Commands->item(Popup9, this, Cmd::AfficherTray);
+    CacherTray = Commands->item(Popup9, this, Cmd::CacherTray);
     Commands->separator(Popup9, "Quitter1");
-    QuitterTray = Commands->item(Popup9, this, CommandRow("QuitterTray"));
+    QuitterTray = Commands->item(Popup9, this, Cmd::QuitterTray);
 }
 
 void TForm1::BuildTopToolbar() {
@@ -184,41 +188,27 @@ void TForm1::BuildTopToolbar() {
         x += 24 + gap;
         return at;
     };
-    BoutNouveau =
-        place(Commands->button(Panel2, textTools_, zk::ui::TextTools::CommandRow("BoutNouveau")),
-              next(), y);
-    BoutOuvrir =
-        place(Commands->button(Panel2, textTools_, zk::ui::TextTools::CommandRow("BoutOuvrir")),
-              next(), y);
-    BoutSauver =
-        place(Commands->button(Panel2, textTools_, zk::ui::TextTools::CommandRow("BoutSauver")),
-              next(), y);
+    BoutNouveau = place(Commands->button(Panel2, textTools_, TextCmd::BoutNouveau), next(), y);
+    BoutOuvrir = place(Commands->button(Panel2, textTools_, TextCmd::BoutOuvrir), next(), y);
+    BoutSauver = place(Commands->button(Panel2, textTools_, TextCmd::BoutSauver), next(), y);
     BoutPreferences =
-        place(Commands->button(Panel2, preferences_,
-                               zk::ui::PreferencesPanel::CommandRow("BoutPreferences")),
-              next(8), y);
-    BoutCouper =
-        place(Commands->button(Panel2, textTools_, zk::ui::TextTools::CommandRow("BoutCouper")),
-              next(), y);
-    BoutCopier =
-        place(Commands->button(Panel2, textTools_, zk::ui::TextTools::CommandRow("BoutCopier")),
-              next(), y);
-    BoutColler =
-        place(Commands->button(Panel2, textTools_, zk::ui::TextTools::CommandRow("BoutColler")),
-              next(), y);
-    BoutUndo =
-        place(Commands->button(Panel2, textTools_, zk::ui::TextTools::CommandRow("BoutUndo")),
-              next(8), y);
+        place(Commands->button(Panel2, preferences_, PrefsCmd::BoutPreferences), next(8), y);
+    BoutCouper = place(Commands->button(Panel2, textTools_, TextCmd::BoutCouper), next(), y);
+    BoutCopier = place(Commands->button(Panel2, textTools_, TextCmd::BoutCopier), next(), y);
+    BoutColler = place(Commands->button(Panel2, textTools_, TextCmd::BoutColler), next(), y);
+    BoutUndo = place(Commands->button(Panel2, textTools_, TextCmd::BoutUndo), next(8), y);
     // The style commands' buttons: the part makes them, the window places them.
-    auto style = [this](const char* name) { return styleCommands_->MakeButton(Panel2, name); };
-    place(style("BoutFntName"), next(), y);
-    place(style("BoutTaille"), next(8), y);
-    for (const char* name :
-         {"BoutNormal", "BoutFontGras", "BoutFontItalique", "BoutFontSouligne", "BoutFontBarre",
-          "BoutAlignGauche", "BoutAlignCentre", "BoutAlignDroite", "BoutFontcouleur", "BoutNoBal"})
-        place(style(name), next(), y);
+    using Style = zk::ui::StyleCommands::Cmd;
+    auto style = [this](Style id) { return styleCommands_->MakeButton(Panel2, id); };
+    place(style(Style::BoutFntName), next(), y);
+    place(style(Style::BoutTaille), next(8), y);
+    for (const Style id :
+         {Style::BoutNormal, Style::BoutFontGras, Style::BoutFontItalique, Style::BoutFontSouligne,
+          Style::BoutFontBarre, Style::BoutAlignGauche, Style::BoutAlignCentre,
+          Style::BoutAlignDroite, Style::BoutFontcouleur, Style::BoutNoBal})
+        place(style(id), next(), y);
 
-    BoutTop = place(Commands->button(Panel5, this, CommandRow("BoutTop")), 4, 4);
+    BoutTop = place(Commands->button(Panel5, this, Cmd::BoutTop), 4, 4);
 }
 
 void TForm1::BuildSideToolbar() {
@@ -230,44 +220,33 @@ void TForm1::BuildSideToolbar() {
         y += 24 + gap;
         return at;
     };
-    BoutNavIntegre = place(
-        Commands->button(Panel1, codeOutput_, zk::ui::CodeOutput::CommandRow("BoutNavIntegre")), x,
-        next());
-    BoutClipBoard = place(
-        Commands->button(Panel1, codeOutput_, zk::ui::CodeOutput::CommandRow("BoutClipBoard")), x,
-        next());
-    BoutCopieImage = place(
-        Commands->button(Panel1, codeOutput_, zk::ui::CodeOutput::CommandRow("BoutCopieImage")), x,
-        next());
+    BoutNavIntegre =
+        place(Commands->button(Panel1, codeOutput_, OutputCmd::BoutNavIntegre), x, next());
+    BoutClipBoard =
+        place(Commands->button(Panel1, codeOutput_, OutputCmd::BoutClipBoard), x, next());
+    BoutCopieImage =
+        place(Commands->button(Panel1, codeOutput_, OutputCmd::BoutCopieImage), x, next());
     Commands->shareAction(BoutCopieImage, codeOutput_->CopiercommeImage1);
-    BoutImage = place(
-        Commands->button(Panel1, imagePanel_, zk::ui::ImageListPanel::CommandRow("BoutImage")), x,
-        next());
-    BoutSound =
-        place(Commands->button(Panel1, textTools_, zk::ui::TextTools::CommandRow("BoutSound")), x,
-              next());
-    BoutLien = place(
-        Commands->button(Panel1, textTools_, zk::ui::TextTools::CommandRow("BoutLien")), x, next());
-    BoutMisc = place(
-        Commands->button(Panel1, textTools_, zk::ui::TextTools::CommandRow("BoutMisc")), x, next());
+    BoutImage = place(Commands->button(Panel1, imagePanel_, ImageCmd::BoutImage), x, next());
+    BoutSound = place(Commands->button(Panel1, textTools_, TextCmd::BoutSound), x, next());
+    BoutLien = place(Commands->button(Panel1, textTools_, TextCmd::BoutLien), x, next());
+    BoutMisc = place(Commands->button(Panel1, textTools_, TextCmd::BoutMisc), x, next());
     makeDropDown(BoutMisc, textTools_->Popup3);
-    for (const char* name : {"BoutSign", "BoutScroll", "BoutVague", "BoutDegrade"})
-        place(styleCommands_->MakeButton(Panel1, name), x, next());
-    BoutCode =
-        place(Commands->button(Panel1, codeOutput_, zk::ui::CodeOutput::CommandRow("BoutCode")), x,
-              next());
-    BoutCarac = place(
-        Commands->button(Panel1, characterTable_, zk::ui::CharacterTable::CommandRow("BoutCarac")),
-        x, next());
+    using Style = zk::ui::StyleCommands::Cmd;
+    for (const Style id :
+         {Style::BoutSign, Style::BoutScroll, Style::BoutVague, Style::BoutDegrade})
+        place(styleCommands_->MakeButton(Panel1, id), x, next());
+    BoutCode = place(Commands->button(Panel1, codeOutput_, OutputCmd::BoutCode), x, next());
+    BoutCarac = place(Commands->button(Panel1, characterTable_, CharCmd::BoutCarac), x, next());
     BoutCarac->setText(QStringLiteral("abc"));
     BoutCarac->setToolButtonStyle(Qt::ToolButtonTextOnly);
     BoutCarac->setFont(QFont(QStringLiteral("Arial"), 7));
     QPalette caracPalette = BoutCarac->palette();
     caracPalette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
     BoutCarac->setPalette(caracPalette);
-    BoutPredefini = place(Commands->button(Panel1, this, CommandRow("BoutPredefini")), x, next());
+    BoutPredefini = place(Commands->button(Panel1, this, Cmd::BoutPredefini), x, next());
     makeDropDown(BoutPredefini, presets_->Popup4);
-    BoutHelp = place(Commands->button(Panel1, this, CommandRow("BoutHelp")), x, next());
+    BoutHelp = place(Commands->button(Panel1, this, Cmd::BoutHelp), x, next());
 }
 
 void TForm1::BuildOverlayPanels() {
@@ -329,19 +308,20 @@ void TForm1::BuildTray() {
         Tray->show();
 }
 
-QWidget* TForm1::OverlayPanel(int n) const {
+QWidget* TForm1::OverlayPanelWidget(OverlayPanel n) const {
     switch (n) {
-    case 3:
+    case OverlayPanel::CharacterTable:
         return characterTable_->Panel3;
-    case zk::ui::ImageListPanel::kPanelNumber:
+    case OverlayPanel::ImageLists:
         return imagePanel_->Panel7;
-    case 8:
+    case OverlayPanel::CodeView:
         return codeOutput_->Panel8;
-    case 9:
+    case OverlayPanel::Preferences:
         return preferences_->Panel9;
-    default:
-        return nullptr;
+    case OverlayPanel::None:
+        break;
     }
+    return nullptr;
 }
 
 QAction* TForm1::MenuItem(const QString& name) const {

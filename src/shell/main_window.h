@@ -55,6 +55,20 @@ class TForm1 final : public QWidget, public zk::platform::WindowHost {
     Q_OBJECT
 
 public:
+    // The window's own commands, one row each in its table (command_map.cpp), in this order.
+    enum class Cmd {
+        BoutTop,
+        BoutPredefini,
+        BoutHelp,
+        AideF11,
+        AfficherTray,
+        CacherTray,
+        QuitterTray,
+        Count
+    };
+    // The row of command id in the window's table (command_map.cpp).
+    static const zk::platform::Command<TForm1, Cmd>& CommandRow(Cmd id);
+
     // appFolder: the folder holding the Data tree, with or without a trailing "/"; empty
     // means the executable's folder. args: the command line after the program name.
     // deliveredFolder: the folder of the program's own Data tree (the help page, the name-day
@@ -67,10 +81,10 @@ public:
     QString AppFolder;       // always ends with "/"
     QString DeliveredFolder; // the same, or the install folder of the delivered files
     zk::AppSettings settings;
-    zk::NewOptions options;     // the options kept beside the settings file
-    std::uint8_t OpenPanel = 0; // 3, 7, 8 or 9: the overlay panel that is open; 0 none
-    bool ShowHint = true;       // tooltips of the window
-    bool EndRequested = false;  // the program ends when its event loop starts (or now)
+    zk::NewOptions options; // the options kept beside the settings file
+    zk::platform::OverlayPanel OpenPanel = zk::platform::OverlayPanel::None; // the one open
+    bool ShowHint = true;      // tooltips of the window
+    bool EndRequested = false; // the program ends when its event loop starts (or now)
     // Where start-up stopped: the last step done (19 when it ran to the end).
     int StartupStepsDone = 0;
     // The handler most recently run from the command map ("BoutFontGrasClick"...).
@@ -185,9 +199,9 @@ public:
     QWidget* hostWindow() override { return this; }
     void ShowError(const QString& message) override;
     void CloseOverlayPanels() override;
-    void ToggleOverlayPanel(int n, const std::function<void()>& fill,
+    void ToggleOverlayPanel(zk::platform::OverlayPanel n, const std::function<void()>& fill,
                             const std::function<void()>& closeAction) override;
-    int OpenPanelNumber() const override { return OpenPanel; }
+    zk::platform::OverlayPanel OpenOverlayPanel() const override { return OpenPanel; }
     // The text tools' insertion (it also sets their UndoFromClipboard).
     void InsertAtCaret(const QString& opening, const QString& closing) override;
     void LaunchDocument(const QString& path, const QString& program) override;
@@ -200,7 +214,7 @@ public:
 
     // ---- Window, tray and messages (messages.cpp) ----
     void BoutErrorClick();
-    QWidget* OverlayPanel(int n) const;
+    QWidget* OverlayPanelWidget(zk::platform::OverlayPanel n) const;
     // Escape: the list-name prompt when it shows, else the open overlay panel, closes as its
     // "Annuler" would, applying nothing that was not confirmed; the editor gets the keys
     // back. False, the key left to the control, when neither is open.
@@ -258,8 +272,6 @@ private:
     void BuildTray();
     void WireCommands(); // command_map.cpp
     void FormCreate(const QStringList& args);
-    // The row of the window's tables named name (command_map.cpp).
-    static const zk::platform::Command<TForm1>& CommandRow(const char* name);
 
     QHash<QObject*, void (zk::ui::PreferencesPanel::*)(Qt::MouseButton)> mouseUpHandlers_;
     zk::ui::PreferencesPanel* preferences_ = nullptr;

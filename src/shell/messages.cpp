@@ -23,6 +23,7 @@
 
 using zk::platform::kParkLeft;
 using zk::platform::kParkTop;
+using zk::platform::OverlayPanel;
 
 namespace {
 
@@ -31,11 +32,11 @@ struct Place {
     int top;
 };
 
-Place overlayPlace(int n) {
+Place overlayPlace(OverlayPanel n) {
     switch (n) {
-    case 3:
+    case OverlayPanel::CharacterTable:
         return {120, 72};
-    case 7:
+    case OverlayPanel::ImageLists:
         return {0, 216};
     default: // the code view and the preferences cover the editor
         return {0, 32};
@@ -63,13 +64,13 @@ void TForm1::BoutErrorClick() {
 }
 
 void TForm1::CloseOverlayPanels() {
-    if (OpenPanel == 0)
+    if (OpenPanel == OverlayPanel::None)
         return;
-    if (QWidget* panel = OverlayPanel(OpenPanel)) {
+    if (QWidget* panel = OverlayPanelWidget(OpenPanel)) {
         panel->hide();
         panel->move(kParkLeft, kParkTop);
     }
-    OpenPanel = 0;
+    OpenPanel = OverlayPanel::None;
 }
 
 bool TForm1::FormEscapeKeyDown() {
@@ -82,7 +83,7 @@ bool TForm1::FormEscapeKeyDown() {
             Memo1->setFocus();
         return true;
     }
-    if (OpenPanel == 0)
+    if (OpenPanel == OverlayPanel::None)
         return false;
     // Closed the way another panel's opening closes it: the preferences' controls are not
     // copied back, what acts at once (the gradient colours) stays.
@@ -91,9 +92,9 @@ bool TForm1::FormEscapeKeyDown() {
     return true;
 }
 
-void TForm1::ToggleOverlayPanel(int n, const std::function<void()>& fill,
+void TForm1::ToggleOverlayPanel(OverlayPanel n, const std::function<void()>& fill,
                                 const std::function<void()>& closeAction) {
-    QWidget* panel = OverlayPanel(n);
+    QWidget* panel = OverlayPanelWidget(n);
     if (!panel)
         return;
     if (panel->isVisible()) {
@@ -101,7 +102,7 @@ void TForm1::ToggleOverlayPanel(int n, const std::function<void()>& fill,
         return;
     }
     CloseOverlayPanels();
-    OpenPanel = static_cast<std::uint8_t>(n);
+    OpenPanel = n;
     if (fill)
         fill();
     const Place place = overlayPlace(n);

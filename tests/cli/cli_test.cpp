@@ -719,6 +719,20 @@ TEST(Cli, help_printsUsageWithEveryNameAndSucceeds) {
     }
 }
 
+// The formats' part of the help is made from their table: every format named in the usage
+// line and in its paragraph, cut between words as the rest of the help is.
+TEST(Cli, help_namesEveryFormatInItsParagraph) {
+    const std::string help = cliUsage();
+    EXPECT_NE(help.find("[--format html|css|bbcode]"), std::string::npos);
+    EXPECT_NE(help.find("  --format FORMAT    write the code as html (classic HTML, the default), "
+                        "css (HTML5\n"
+                        "                     with styles) or bbcode (the tags of forums; no "
+                        "marquee)\n"
+                        "  --compact "),
+              std::string::npos)
+        << help;
+}
+
 // --- Files -------------------------------------------------------------------------------
 
 TEST_F(CliTest, textFromFile_isReadAndStandardInputIsLeftAlone) {

@@ -49,7 +49,9 @@ TEST(Text, normalizeLineEnds) {
 }
 
 TEST(Text, invalidUtf8BecomesReplacementCharacters) {
-    EXPECT_EQ(utf8ToU32("a\xFF" "b"), U"a\uFFFDb");
+    EXPECT_EQ(utf8ToU32("a\xFF"
+                        "b"),
+              U"a\uFFFDb");
     EXPECT_FALSE(isValidUtf8("\xED\xA0\x80")); // an encoded surrogate
     EXPECT_EQ(u32ToUtf8(U"é👍"), "é👍");
 }
@@ -74,3 +76,25 @@ TEST(Text, graphemeBoundariesKeepUserPerceivedCharactersWhole) {
 
 } // namespace
 } // namespace zk
+
+// Names are compared as ASCII: only A..Z fold, so the bytes of an accented letter never
+// match another letter's.
+TEST(Text, equalsIgnoringAsciiCaseFoldsOnlyAToZ) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"Content-Type", "content-TYPE", true},
+        {"", "", true},
+        {"abc", "abcd", false},
+        {"\xC3\x89t\xC3\xA9", "\xC3\xA9t\xC3\xA9", false}, // "Été" / "été"
+        {"[a]", "{A}", false},                             // '[' and '{' are 32 apart too
+        {"@Z", "`z", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zk::equalsIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(zk::lowerAscii('Q'), 'q');
+    EXPECT_EQ(zk::lowerAscii('\xC3'), '\xC3');
+}

@@ -113,8 +113,8 @@ private slots:
     // pressed again; "Ok" closes the host's panels. Each records its command.
     void theButtonTogglesThePanelInTheFaceToldLast() {
         Setup s;
-        QToolButton* button = s.host.builder.button(
-            &s.host.window, s.part, zk::ui::CharacterTable::CommandRow("BoutCarac"));
+        QToolButton* button =
+            s.host.builder.button(&s.host.window, s.part, zk::ui::CharacterTable::Cmd::BoutCarac);
         QCOMPARE(button->objectName(), QStringLiteral("BoutCarac"));
         QCOMPARE(button->toolTip(), QStringLiteral("Table des caractères"));
         s.part->ApplyCharacterTableFont(QStringLiteral("Courier New"));
@@ -122,20 +122,20 @@ private slots:
         s.part->Panel3->setFont(QFont(QStringLiteral("Verdana")));
         button->click();
         QCOMPARE(s.host.lastCommand, QStringLiteral("BoutCaracClick"));
-        QCOMPARE(s.host.openPanel, 3);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::CharacterTable);
         QCOMPARE(s.part->Panel3->font().family(), QStringLiteral("Courier New"));
         QCOMPARE(s.part->CharLoop->font().family(), QStringLiteral("Courier New"));
         QCOMPARE(s.part->CharLoop->font().pointSize(), 18);
         const int closes = s.host.closeCalls;
         button->click();
-        QCOMPARE(s.host.openPanel, 0);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
         QCOMPARE(s.host.closeCalls, closes + 1);
 
         button->click();
-        QCOMPARE(s.host.openPanel, 3);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::CharacterTable);
         s.part->BoutCharOk->click();
         QCOMPARE(s.host.lastCommand, QStringLiteral("BoutCharOkClick"));
-        QCOMPARE(s.host.openPanel, 0);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
         QVERIFY(s.host.insertions.isEmpty());
         QVERIFY(s.host.errors.isEmpty());
     }

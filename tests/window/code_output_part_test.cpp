@@ -118,6 +118,16 @@ class CodeOutputPartTest final : public QObject {
             settings.fmt.GradientStartColor = 0x0000FF; // red
             settings.fmt.GradientEndColor = 0xFF0000;   // blue
         }
+        // "Copier comme image" run to its end: the picture it put on the clipboard; a null
+        // picture when it failed or put none there.
+        QImage copyAsPicture() {
+            QSignalSpy done(part, &zk::ui::CodeOutput::pictureDone);
+            part->CopiercommeImage1Click();
+            if (!QTest::qWaitFor([&done] { return done.count() == 1; }) ||
+                !done.first().first().toBool())
+                return {};
+            return copiedPicture();
+        }
     };
 
 private slots:
@@ -187,7 +197,7 @@ private slots:
             const QString shown = s.part->Memo2->toPlainText();
             QVERIFY2(shown.contains(codeMark), qPrintable(shown));
             QVERIFY2(!shown.contains(QStringLiteral("<br>")), qPrintable(shown));
-            s.host.openPanel = 0;
+            s.host.openPanel = zk::platform::OverlayPanel::None;
 
             // The copy: the code as text, the HTML beside it when asked for.
             s.part->BoutClipBoardClick();
@@ -309,7 +319,8 @@ private slots:
         s.options.BbcodePercentSizes = static_cast<std::uint8_t>(percentSizes);
         s.editor->setPlainText(QStringLiteral("Salut\ntoi  \xC3\xA0 tous"));
         QSignalSpy sized(s.part, &zk::ui::CodeOutput::codeSized);
-        for (const int panel : {0, zk::ui::CodeOutput::kCodeViewPanel}) {
+        for (const auto panel :
+             {zk::platform::OverlayPanel::None, zk::platform::OverlayPanel::CodeView}) {
             s.host.openPanel = panel;
             sized.clear();
             s.part->CodeChanged();
@@ -323,7 +334,7 @@ private slots:
 
         // Keys typed one after the other, each a change as in the window: the last size told
         // is the copy's count of the text typed.
-        s.host.openPanel = 0;
+        s.host.openPanel = zk::platform::OverlayPanel::None;
         connect(s.editor, &QPlainTextEdit::textChanged, s.part, &zk::ui::CodeOutput::CodeChanged);
         s.editor->moveCursor(QTextCursor::End);
         sized.clear();
@@ -430,11 +441,7 @@ private slots:
         const QStringList colours = letterColours(*code);
         QCOMPARE(colours.size(), lines);
 
-        QSignalSpy done(s.part, &zk::ui::CodeOutput::pictureDone);
-        s.part->CopiercommeImage1Click();
-        QTRY_COMPARE(done.count(), 1);
-        QCOMPARE(done.first().first().toBool(), true);
-        const QImage picture = copiedPicture();
+        const QImage picture = s.copyAsPicture();
         QVERIFY(!picture.isNull());
         // Twice the screen's ratio: 48-pixel capitals are at least 60 pixels high, one under
         // the other at least 48 pixels of the page apart.
@@ -462,11 +469,7 @@ private slots:
         Setup s;
         s.redToBlueCapitals();
         s.editor->setPlainText(QStringLiteral("M").repeated(2000));
-        QSignalSpy done(s.part, &zk::ui::CodeOutput::pictureDone);
-        s.part->CopiercommeImage1Click();
-        QTRY_COMPARE(done.count(), 1);
-        QCOMPARE(done.first().first().toBool(), true);
-        const QImage picture = copiedPicture();
+        const QImage picture = s.copyAsPicture();
         QVERIFY(!picture.isNull());
         const qreal scale = 2 * s.host.window.devicePixelRatioF();
         const QString size = QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height());
@@ -484,14 +487,14 @@ private slots:
         Setup s;
         s.host.window.activateWindow(); // the focus is checked below
         QTRY_VERIFY(s.host.window.isActiveWindow());
-        s.host.openPanel = 3;
+        s.host.openPanel = zk::platform::OverlayPanel::CharacterTable;
         s.editor->setPlainText(QStringLiteral("un\ndeux"));
         s.part->BoutCodeClick();
-        QCOMPARE(s.host.openPanel, zk::ui::CodeOutput::kCodeViewPanel);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::CodeView);
         QVERIFY(s.part->Memo2->toPlainText().contains(QStringLiteral("un\n")));
         s.part->Panel8->show(); // the real window shows the panel it opened
         s.part->BoutCodeClick();
-        QCOMPARE(s.host.openPanel, 0);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
         QTRY_VERIFY(s.editor->hasFocus());
     }
 
@@ -501,11 +504,11 @@ private slots:
         Setup s;
         s.settings.PreviewInProgram = 1;
         s.editor->setPlainText(QStringLiteral("aper\xC3\xA7u"));
-        s.host.openPanel = 7;
+        s.host.openPanel = zk::platform::OverlayPanel::ImageLists;
         QVERIFY(!s.part->WebB);
         s.part->BoutNavIntegreClick();
         QVERIFY(s.part->WebB);
-        QCOMPARE(s.host.openPanel, 0);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
         QVERIFY(
             waitForBody(s.part->WebB, QStringLiteral("aper")).contains(QStringLiteral("aperçu")));
         QVERIFY(QFile::exists(s.part->PreviewPagePath()));
@@ -542,7 +545,7 @@ private slots:
         QVERIFY(code->size() > 20000);
         QCOMPARE(zk::platform::beepCount(), beeps + 3);
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("avant"));
-        QCOMPARE(s.host.openPanel, 0);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
         QVERIFY(!s.part->Generating());
         s.editor->setPlainText(QStringLiteral("x"));
         QVERIFY(s.part->Generate());

@@ -23,12 +23,30 @@ public:
     void BClick() { ++bRuns; }
 };
 
-using Row = zk::platform::Command<Owner>;
-const Row kRows[] = {
-    {"BoutA", "&Alpha", "Alpha - Ctrl+L", "alpha", "Ctrl+L", true, ZK_HANDLER(Owner, AClick)},
-    {"B1", "&Bravo", nullptr, nullptr, "Shift+Del", false, ZK_HANDLER(Owner, BClick)},
-    {"BoutMenu", nullptr, "Menu", nullptr, nullptr, false, nullptr, nullptr},
+enum class Id { BoutA, B1, BoutMenu, Count };
+using Row = zk::platform::Command<Owner, Id>;
+constexpr Row kRows[] = {
+    {Id::BoutA, "BoutA", "&Alpha", "Alpha - Ctrl+L", "alpha", "Ctrl+L", true,
+     ZK_HANDLER(Owner, AClick)},
+    {Id::B1, "B1", "&Bravo", nullptr, nullptr, "Shift+Del", false, ZK_HANDLER(Owner, BClick)},
+    {Id::BoutMenu, "BoutMenu", nullptr, "Menu", nullptr, nullptr, false, nullptr, nullptr},
 };
+static_assert(zk::platform::inIdOrder(kRows));
+
+// A table whose rows are out of the enum's order, or that misses an id, is refused when
+// the program is built, so that an id can never find another command's row.
+constexpr Row kSwapped[] = {
+    {Id::B1, "B1", nullptr, nullptr, nullptr, nullptr, false, nullptr, nullptr},
+    {Id::BoutA, "BoutA", nullptr, nullptr, nullptr, nullptr, false, nullptr, nullptr},
+    {Id::BoutMenu, "BoutMenu", nullptr, nullptr, nullptr, nullptr, false, nullptr, nullptr},
+};
+static_assert(!zk::platform::inIdOrder(kSwapped));
+constexpr Row kShort[] = {
+    {Id::BoutA, "BoutA", nullptr, nullptr, nullptr, nullptr, false, nullptr, nullptr},
+    {Id::B1, "B1", nullptr, nullptr, nullptr, nullptr, false, nullptr, nullptr},
+};
+static_assert(!zk::platform::inIdOrder(kShort));
+static_assert(zk::platform::commandRow(kRows, Id::BoutMenu).name[4] == 'M');
 
 QIcon iconNamed(const QString& name) {
     QPixmap p(16, 16);
@@ -48,7 +66,8 @@ private slots:
         Owner owner;
         QWidget parent;
         QMenu menu;
-        QToolButton* a = builder.button(&parent, &owner, zk::platform::commandRow(kRows, "BoutA"));
+        QToolButton* a =
+            builder.button(&parent, &owner, zk::platform::commandRow(kRows, Id::BoutA));
         QCOMPARE(a->objectName(), QStringLiteral("BoutA"));
         QCOMPARE(a->parentWidget(), &parent);
         QCOMPARE(a->toolTip(), QStringLiteral("Alpha - Ctrl+L"));
@@ -61,7 +80,7 @@ private slots:
         QCOMPARE(last, QStringLiteral("AClick"));
         QVERIFY(a->isChecked());
 
-        QAction* b = builder.item(&menu, &owner, zk::platform::commandRow(kRows, "B1"));
+        QAction* b = builder.item(&menu, &owner, zk::platform::commandRow(kRows, Id::B1));
         builder.separator(&menu, "N1");
         QCOMPARE(menu.actions().size(), 2);
         QCOMPARE(menu.actions().at(0), b);
@@ -97,10 +116,11 @@ private slots:
         QWidget parent;
         QMenu menu;
         // The button's own row runs A: sharing the menu item's action replaces it.
-        QToolButton* button = builder.button(&parent, &owner,
-                                             Row{"BoutB", nullptr, "Bravo - Shift+Del", "beta",
-                                                 nullptr, false, ZK_HANDLER(Owner, AClick)});
-        QAction* item = builder.item(&menu, &owner, zk::platform::commandRow(kRows, "B1"));
+        QToolButton* button =
+            builder.button(&parent, &owner,
+                           Row{Id::Count, "BoutB", nullptr, "Bravo - Shift+Del", "beta", nullptr,
+                               false, ZK_HANDLER(Owner, AClick)});
+        QAction* item = builder.item(&menu, &owner, zk::platform::commandRow(kRows, Id::B1));
         const QIcon icon = button->icon();
         builder.shareAction(button, item);
         QCOMPARE(button->defaultAction(), item);
@@ -127,8 +147,8 @@ private slots:
         QLineEdit inner(&group);
         QLineEdit other(&top);
         QMenu groupMenu, otherMenu;
-        builder.item(&groupMenu, &owner, zk::platform::commandRow(kRows, "BoutA"));
-        QAction* b = builder.item(&otherMenu, &owner, zk::platform::commandRow(kRows, "B1"));
+        builder.item(&groupMenu, &owner, zk::platform::commandRow(kRows, Id::BoutA));
+        QAction* b = builder.item(&otherMenu, &owner, zk::platform::commandRow(kRows, Id::B1));
         builder.attachContextMenu(&group, &groupMenu);
         builder.attachContextMenu(&other, &otherMenu);
         QCOMPARE(other.contextMenuPolicy(), Qt::CustomContextMenu);

@@ -76,7 +76,7 @@ class ImageListPanelTest final : public QObject {
         // Opens the panel as the window would show it.
         void open() {
             panel->BoutImageClick();
-            QCOMPARE(host.openPanel, zk::ui::ImageListPanel::kPanelNumber);
+            QCOMPARE(host.openPanel, zk::platform::OverlayPanel::ImageLists);
             host.window.show();
             panel->Panel7->move(0, 0);
             panel->Panel7->show();
@@ -138,11 +138,11 @@ private slots:
         const int closes = s.host.closeCalls;
         s.panel->BoutImageClick();
         QCOMPARE(s.host.closeCalls, closes + 1);
-        QCOMPARE(s.host.openPanel, 0);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
         QCOMPARE(s.panel->ListImg->count(), 2);
         s.open();
         s.panel->BoutImgFermer->click();
-        QCOMPARE(s.host.openPanel, 0);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
         QCOMPARE(s.commands.constLast(), QStringLiteral("BoutImgFermerClick"));
     }
 

@@ -208,10 +208,10 @@ private slots:
         QTRY_VERIFY(form->Memo1->hasFocus());
         openPanel();
         QTRY_VERIFY(form->Memo1->hasFocus());
-        QCOMPARE(form->OpenPanel, 7);
+        QCOMPARE(form->OpenPanel, zk::platform::OverlayPanel::ImageLists);
         form->BoutImage->click(); // a second press closes it
         QVERIFY(!form->imagePanel()->Panel7->isVisible());
-        QCOMPARE(form->OpenPanel, 0);
+        QCOMPARE(form->OpenPanel, zk::platform::OverlayPanel::None);
         form.reset();
 
         putList(QStringLiteral("x.lst"), "http://x/1.gif\r\n");

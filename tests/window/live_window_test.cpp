@@ -180,7 +180,7 @@ private slots:
             QTest::mouseClick(form->BoutPreferences, Qt::LeftButton);
             form->preferences()->CheckApercuDirect->setChecked(false);
             QTest::mouseClick(form->preferences()->BoutOKConf0, Qt::LeftButton);
-            QCOMPARE(form->OpenPanel, std::uint8_t(0));
+            QCOMPARE(form->OpenPanel, zk::platform::OverlayPanel::None);
             QCOMPARE(int(form->options.LivePreview), 0);
         } else if (why == QLatin1String("browser")) {
             form->settings.PreviewInProgram = 0;
@@ -200,7 +200,7 @@ private slots:
 
         if (why == QLatin1String("panel")) {
             form->BoutCarac->click(); // closes the table
-            QCOMPARE(form->OpenPanel, std::uint8_t(0));
+            QCOMPARE(form->OpenPanel, zk::platform::OverlayPanel::None);
             live()->updateNow();
             QTRY_VERIFY(evaluate(pane(), QStringLiteral("document.body.textContent"))
                             .contains(QStringLiteral("un deux")));
@@ -340,7 +340,7 @@ private slots:
         preset->click();
         QCOMPARE(int(form->settings.fmt.GradientPresetIndex), 3);
         QTest::mouseClick(form->preferences()->BoutOKConf0, Qt::LeftButton);
-        QCOMPARE(form->OpenPanel, std::uint8_t(0));
+        QCOMPARE(form->OpenPanel, zk::platform::OverlayPanel::None);
         live()->updateNow();
         const QString after = inCode();
         QVERIFY(after != before);

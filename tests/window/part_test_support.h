@@ -152,7 +152,7 @@ class FakeHost final : public zk::platform::WindowHost {
 public:
     QWidget window; // the parent of the part's dialogs
     QStringList errors;
-    int openPanel = 0;
+    zk::platform::OverlayPanel openPanel = zk::platform::OverlayPanel::None;
     int closeCalls = 0;
     QList<QPair<QString, QString>> insertions; // opening, closing
     QStringList launched;
@@ -164,9 +164,9 @@ public:
     void ShowError(const QString& message) override { errors.append(message); }
     void CloseOverlayPanels() override {
         ++closeCalls;
-        openPanel = 0;
+        openPanel = zk::platform::OverlayPanel::None;
     }
-    void ToggleOverlayPanel(int n, const std::function<void()>& fill,
+    void ToggleOverlayPanel(zk::platform::OverlayPanel n, const std::function<void()>& fill,
                             const std::function<void()>& closeAction) override {
         if (openPanel == n) {
             if (closeAction)
@@ -178,7 +178,7 @@ public:
         if (fill)
             fill();
     }
-    int OpenPanelNumber() const override { return openPanel; }
+    zk::platform::OverlayPanel OpenOverlayPanel() const override { return openPanel; }
     void InsertAtCaret(const QString& opening, const QString& closing) override {
         insertions.append({opening, closing});
     }

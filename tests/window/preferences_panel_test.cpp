@@ -49,7 +49,7 @@ class PreferencesPanelTest final : public QObject {
         // Opens the panel; where the host says it is open, it is shown as the window would.
         void open() {
             panel.BoutPreferencesClick();
-            if (host.openPanel == PreferencesPanel::kPanelNumber)
+            if (host.openPanel == zk::platform::OverlayPanel::Preferences)
                 panel.Panel9->show();
         }
         QPushButton* okOfTabOnTop() const {
@@ -72,7 +72,7 @@ private slots:
         s.settings.fmt.SignatureText = "Léa";
         s.settings.fmt.GradientPresetIndex = 2;
         s.open();
-        QCOMPARE(s.host.openPanel, 9);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::Preferences);
         QVERIFY(s.host.closeCalls >= 1); // any other panel is closed first
         QCOMPARE(s.panel.PageControl1->currentIndex(), 3);
         QVERIFY(s.panel.CheckBulle->isChecked());
@@ -107,7 +107,7 @@ private slots:
         QTest::mouseClick(s.okOfTabOnTop(), Qt::LeftButton);
         QCOMPARE(s.host.lastCommand, QStringLiteral("BoutOKConf0Click"));
         QCOMPARE(s.hints, QList<bool>{false});
-        QCOMPARE(s.host.openPanel, 0);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
         QCOMPARE(int(s.settings.ShowHints), 0);
         QCOMPARE(int(s.settings.StartAtLogon), 1);
         QCOMPARE(s.settings.fmt.CodePrefix, std::string("<center>"));
@@ -125,18 +125,17 @@ private slots:
         s.panel.CheckReduire->setChecked(true);
         s.panel.Prfrences1Click();
         QCOMPARE(int(s.settings.MinimizeAfterCopy), 1);
-        QCOMPARE(s.host.openPanel, 0);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
         QCOMPARE(s.host.closeCalls, closesBefore + 1);
     }
 
     void toolbarButtonAndMenuItemAreTwoCommandsOpeningThePanel() {
         // Built from the panel's rows as the window builds them: each records its own name.
         Setup s;
-        QToolButton* button = s.host.builder.button(
-            &s.host.window, &s.panel, PreferencesPanel::CommandRow("BoutPreferences"));
+        QToolButton* button =
+            s.host.builder.button(&s.host.window, &s.panel, PreferencesPanel::Cmd::BoutPreferences);
         QMenu menu;
-        QAction* item =
-            s.host.builder.item(&menu, &s.panel, PreferencesPanel::CommandRow("Prfrences1"));
+        QAction* item = s.host.builder.item(&menu, &s.panel, PreferencesPanel::Cmd::Prfrences1);
         QCOMPARE(button->objectName(), QStringLiteral("BoutPreferences"));
         QCOMPARE(button->toolTip(), QStringLiteral("Préférences - F9"));
         QCOMPARE(item->objectName(), QStringLiteral("Prfrences1"));
@@ -145,13 +144,13 @@ private slots:
         button->show();
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(s.host.lastCommand, QStringLiteral("BoutPreferencesClick"));
-        QCOMPARE(s.host.openPanel, PreferencesPanel::kPanelNumber);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::Preferences);
         s.panel.Panel9->show();
         s.panel.CheckReduire->setChecked(true);
         item->trigger(); // open: confirms it
         QCOMPARE(s.host.lastCommand, QStringLiteral("Prfrences1Click"));
         QCOMPARE(int(s.settings.MinimizeAfterCopy), 1);
-        QCOMPARE(s.host.openPanel, 0);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
     }
 
     void pastedLettersInTheLimitAreReportedAndThePanelStaysOpen() {
@@ -165,7 +164,7 @@ private slots:
                  QStringList{QStringLiteral("'12a' is not a valid integer value")});
         QCOMPARE(int(s.settings.fmt.CodeSizeLimit), 7);
         QCOMPARE(s.settings.fmt.CodePrefix, std::string("kept")); // the steps before it hold
-        QCOMPARE(s.host.openPanel, 9);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::Preferences);
     }
 
     void pageBeyondTheTabsIsReportedAndNothingOpens() {
@@ -173,7 +172,7 @@ private slots:
         s.settings.PreferencesPage = 6;
         s.open();
         QCOMPARE(dialogs().errors, QStringList{QStringLiteral("List index out of bounds (6)")});
-        QCOMPARE(s.host.openPanel, 0);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
         QVERIFY(!s.panel.Panel9->isVisible());
     }
 
@@ -194,11 +193,11 @@ private slots:
             s.settings.PreferencesPage = 5;
             (s.panel.*c.handler)(Qt::LeftButton); // the button's own click: nothing here
             (s.panel.*c.handler)(Qt::MiddleButton);
-            QCOMPARE(s.host.openPanel, 0);
+            QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
             QCOMPARE(s.host.closeCalls, 0);
             QCOMPARE(int(s.settings.PreferencesPage), 5);
             (s.panel.*c.handler)(Qt::RightButton);
-            QCOMPARE(s.host.openPanel, 9);
+            QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::Preferences);
             QCOMPARE(s.panel.PageControl1->currentIndex(), c.page);
         }
     }
@@ -213,7 +212,8 @@ private slots:
         s.open();
         QCOMPARE(s.host.errors, QStringList{QStringLiteral("\r\nERREUR en écriture")});
         QVERIFY(dialogs().errors.isEmpty());
-        QCOMPARE(s.host.openPanel, 9); // the panel opens all the same
+        QCOMPARE(s.host.openPanel,
+                 zk::platform::OverlayPanel::Preferences); // the panel opens all the same
         QTest::mouseClick(s.panel.BoutApercuSign, Qt::LeftButton);
         QCOMPARE(s.host.lastCommand, QStringLiteral("BoutApercuSignClick"));
         QCOMPARE(s.host.errors.size(), 2);
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(s.panel.PresetSwatch(6)->startColor(), 0x302010);
         QCOMPARE(s.settings.fmt.SignatureColor, 0x302010);
         // Nothing is confirmed: the host was not asked to close the panel.
-        QCOMPARE(s.host.openPanel, 9);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::Preferences);
     }
 
     // The gradient's choices act on the options the panel was given, at once, and are filled
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(s.options.GradientStops, (std::vector<zk::Color>{0, 0x808080, 0xFFFFFF}));
         QCOMPARE(int(s.options.GradientSelectedStop), 1);
         QTest::mouseClick(s.panel.BoutOKCong2, Qt::LeftButton);
-        QCOMPARE(s.host.openPanel, 0);
+        QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
         s.panel.Panel9->hide(); // as the window parks a panel it closes
 
         s.options.GradientType = 2; // changed elsewhere while the panel was closed
@@ -330,7 +330,7 @@ private slots:
                     &s.panel, &PreferencesPanel::codeOptionsChosen, [&asked] { ++asked; });
                 QTest::mouseClick(s.panel.BoutOKConf0, Qt::LeftButton);
                 QObject::disconnect(counting);
-                QCOMPARE(s.host.openPanel, 0);
+                QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
                 QVERIFY2(s.options.*c.value == (value == 0 ? 1 : 0), c.caption);
                 QCOMPARE(asked, 1);
             }
@@ -374,7 +374,7 @@ private slots:
         s.open();
         format->setCurrentIndex(1);
         s.panel.CheckCompact->setChecked(true);
-        s.host.openPanel = 0;
+        s.host.openPanel = zk::platform::OverlayPanel::None;
         s.panel.Panel9->hide();
         QCOMPARE(int(s.options.OutputFormat), 0);
         QCOMPARE(int(s.options.CompactCode), 0);

@@ -101,6 +101,18 @@ void askToClose(xcb_window_t w) {
                       XCB_CURRENT_TIME);
 }
 
+// The program's window asked to close until the program ends; asked again each time, as a
+// request may reach a window made anew meanwhile. False when it has not ended.
+bool closeUntilEnded(Program& program) {
+    return QTest::qWaitFor(
+        [&] {
+            if (const xcb_window_t window = shownWindowOf(program.process().processId()))
+                askToClose(window);
+            return program.finish(500);
+        },
+        zktest::kWindowSystemTimeoutMs);
+}
+
 } // namespace
 
 class ProgramTest final : public QObject {
@@ -240,15 +252,7 @@ private slots:
                      program.errors().constData());
             QVERIFY2(program.errors().contains("zelkohtml: editor " + typed.toUtf8() + "\n"),
                      program.errors().constData());
-            QVERIFY2(QTest::qWaitFor(
-                         [&] {
-                             if (const xcb_window_t window =
-                                     shownWindowOf(program.process().processId()))
-                                 askToClose(window);
-                             return program.finish(500);
-                         },
-                         zktest::kWindowSystemTimeoutMs),
-                     program.errors().constData());
+            QVERIFY2(closeUntilEnded(program), program.errors().constData());
             QCOMPARE(program.process().exitCode(), 0);
             QVERIFY(!QFileInfo::exists(draft));
         }
@@ -272,16 +276,7 @@ private slots:
         program.process().setProcessEnvironment(env);
         program.start();
         QVERIFY2(program.waitForTrace("pictured"), program.errors().constData());
-        // Asked again until it ends: a request may reach a window made anew meanwhile.
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         if (const xcb_window_t window =
-                                 shownWindowOf(program.process().processId()))
-                             askToClose(window);
-                         return program.finish(500);
-                     },
-                     zktest::kWindowSystemTimeoutMs),
-                 program.errors().constData());
+        QVERIFY2(closeUntilEnded(program), program.errors().constData());
         QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process().exitCode(), 0);
         QCOMPARE(folder.settingsLines().size(), 59);

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <vector>
+
 #include "part_test_support.h"
 #include "settings_file.h"
 #include "style_commands.h"
@@ -17,11 +19,15 @@ using namespace zktest;
 
 namespace {
 
-const char* const kButtons[] = {
-    "BoutFntName",      "BoutTaille",       "BoutNormal",      "BoutFontGras",
-    "BoutFontItalique", "BoutFontSouligne", "BoutFontBarre",   "BoutAlignGauche",
-    "BoutAlignCentre",  "BoutAlignDroite",  "BoutFontcouleur", "BoutNoBal",
-    "BoutSign",         "BoutScroll",       "BoutVague",       "BoutDegrade"};
+using Cmd = zk::ui::StyleCommands::Cmd;
+
+// Every command of the part: all of them are buttons.
+std::vector<Cmd> allCommands() {
+    std::vector<Cmd> ids;
+    for (int i = 0; i < static_cast<int>(Cmd::Count); ++i)
+        ids.push_back(static_cast<Cmd>(i));
+    return ids;
+}
 
 } // namespace
 
@@ -31,8 +37,8 @@ class StyleCommandsTest final : public QObject {
     struct Setup {
         Setup() {
             part = new zk::ui::StyleCommands(host, settings, &host.window);
-            for (const char* name : kButtons)
-                part->MakeButton(&toolbar, name);
+            for (const Cmd id : allCommands())
+                part->MakeButton(&toolbar, id);
         }
         FakeHost host;
         zk::AppSettings settings;
@@ -56,10 +62,11 @@ private slots:
     // open the part's menus, the menus are the window's children.
     void buttonsAndMenusComeFromTheTable() {
         Setup s;
-        for (const char* name : kButtons) {
-            auto* b = s.toolbar.findChild<QToolButton*>(QLatin1String(name));
-            QVERIFY2(b, name);
-            QCOMPARE(b->toolTip(), QString::fromUtf8(zk::ui::StyleCommands::CommandRow(name).hint));
+        for (const Cmd id : allCommands()) {
+            const auto& row = zk::ui::StyleCommands::CommandRow(id);
+            auto* b = s.toolbar.findChild<QToolButton*>(QLatin1String(row.name));
+            QVERIFY2(b, row.name);
+            QCOMPARE(b->toolTip(), QString::fromUtf8(row.hint));
         }
         QCOMPARE(s.part->BoutFntName->menu(), s.part->Popup6);
         QCOMPARE(s.part->BoutTaille->menu(), s.part->Popup1);

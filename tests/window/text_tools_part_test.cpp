@@ -179,7 +179,7 @@ private slots:
         s.editor->setPlainText(QStringLiteral("texte"));
         s.code->Memo2->setPlainText(QStringLiteral("<b>code</b>"));
         s.part->UndoFromClipboard = 1;
-        s.host.openPanel = zk::ui::CodeOutput::kCodeViewPanel;
+        s.host.openPanel = zk::platform::OverlayPanel::CodeView;
         QCOMPARE(s.part->EditTarget(), s.code->Memo2);
         s.part->ToutSelectionner1Click();
         s.part->Copier1Click();
@@ -188,7 +188,7 @@ private slots:
         s.part->BoutNouveauClick();
         QVERIFY(s.editor->toPlainText().isEmpty());
         QCOMPARE(s.code->Memo2->toPlainText(), QStringLiteral("<b>code</b>"));
-        s.host.openPanel = 0;
+        s.host.openPanel = zk::platform::OverlayPanel::None;
         QCOMPARE(s.part->EditTarget(), s.editor);
     }
 };

@@ -760,7 +760,7 @@ private slots:
         for (const PanelCase& c : cases) {
             QTest::mouseClick(form.get()->*c.button, Qt::LeftButton);
             QVERIFY(c.panel->isVisible());
-            const int open = form->OpenPanel;
+            const int open = int(form->OpenPanel);
             QVERIFY(open != 0);
             // Unconfirmed changes in the preferences.
             prefs->CheckBulle->setChecked(false);

@@ -40,28 +40,30 @@ namespace {
 // Where the browser pane and the code view sit in the window.
 const QRect kPaneGeometry(0, 216, 512, 180);
 
-const zk::platform::Command<CodeOutput> kCommands[] = {
-    {"BoutNavIntegre", nullptr, "Aperçu - F12", "apercu", nullptr, false,
-     ZK_HANDLER(CodeOutput, BoutNavIntegreClick)},
-    {"BoutClipBoard", nullptr, "Copier dans le presse-papier", "clipboard", nullptr, false,
-     ZK_HANDLER(CodeOutput, BoutClipBoardClick)},
-    {"BoutCode", nullptr, "Afficher / Cacher le code HTML", "code", nullptr, false,
-     ZK_HANDLER(CodeOutput, BoutCodeClick)},
-    {"AperudansleNavigateurIntgr1", "Ap&erçu", nullptr, nullptr, "F12", false,
-     ZK_HANDLER(CodeOutput, AperudansleNavigateurIntgr1Click)},
-    {"CopiercommeImage1", "Copier comme &image", "Copier l'aperçu comme image", "copieimage",
-     nullptr, false, ZK_HANDLER(CodeOutput, CopiercommeImage1Click)},
-    {"EnregistrercommeImage1", "&Enregistrer comme image...",
-     "Enregistrer l'aperçu comme image PNG", nullptr, nullptr, false,
+constexpr zk::platform::Command<CodeOutput, CodeOutput::Cmd> kCommands[] = {
+    {CodeOutput::Cmd::BoutNavIntegre, "BoutNavIntegre", nullptr, "Aperçu - F12", "apercu", nullptr,
+     false, ZK_HANDLER(CodeOutput, BoutNavIntegreClick)},
+    {CodeOutput::Cmd::BoutClipBoard, "BoutClipBoard", nullptr, "Copier dans le presse-papier",
+     "clipboard", nullptr, false, ZK_HANDLER(CodeOutput, BoutClipBoardClick)},
+    {CodeOutput::Cmd::BoutCode, "BoutCode", nullptr, "Afficher / Cacher le code HTML", "code",
+     nullptr, false, ZK_HANDLER(CodeOutput, BoutCodeClick)},
+    {CodeOutput::Cmd::AperudansleNavigateurIntgr1, "AperudansleNavigateurIntgr1", "Ap&erçu",
+     nullptr, nullptr, "F12", false, ZK_HANDLER(CodeOutput, AperudansleNavigateurIntgr1Click)},
+    {CodeOutput::Cmd::CopiercommeImage1, "CopiercommeImage1", "Copier comme &image",
+     "Copier l'aperçu comme image", "copieimage", nullptr, false,
+     ZK_HANDLER(CodeOutput, CopiercommeImage1Click)},
+    {CodeOutput::Cmd::EnregistrercommeImage1, "EnregistrercommeImage1",
+     "&Enregistrer comme image...", "Enregistrer l'aperçu comme image PNG", nullptr, nullptr, false,
      ZK_HANDLER(CodeOutput, EnregistrercommeImage1Click)},
     // The toolbar's button of "Copier comme image": it runs the menu item's action.
-    {"BoutCopieImage", nullptr, "Copier l'aperçu comme image", "copieimage", nullptr, false,
-     nullptr, nullptr},
+    {CodeOutput::Cmd::BoutCopieImage, "BoutCopieImage", nullptr, "Copier l'aperçu comme image",
+     "copieimage", nullptr, false, nullptr, nullptr},
 };
+static_assert(zk::platform::inIdOrder(kCommands));
 } // namespace
 
-const zk::platform::Command<CodeOutput>& CodeOutput::CommandRow(const char* name) {
-    return zk::platform::commandRow(kCommands, name);
+const zk::platform::Command<CodeOutput, CodeOutput::Cmd>& CodeOutput::CommandRow(Cmd id) {
+    return zk::platform::commandRow(kCommands, id);
 }
 
 CodeOutput::CodeOutput(zk::platform::WindowHost& host, const zk::AppSettings& settings,
@@ -90,8 +92,8 @@ CodeOutput::CodeOutput(zk::platform::WindowHost& host, const zk::AppSettings& se
     PopupApercu = new QMenu(window);
     PopupApercu->setObjectName(QStringLiteral("PopupApercu"));
     zk::platform::CommandBuilder& commands = host_.commands();
-    CopiercommeImage1 = commands.item(PopupApercu, this, CommandRow("CopiercommeImage1"));
-    EnregistrercommeImage1 = commands.item(PopupApercu, this, CommandRow("EnregistrercommeImage1"));
+    CopiercommeImage1 = commands.item(PopupApercu, this, Cmd::CopiercommeImage1);
+    EnregistrercommeImage1 = commands.item(PopupApercu, this, Cmd::EnregistrercommeImage1);
     picture_ = new zk::platform::PagePicture(window_, this);
 
     live_ = new LivePreview([this] { return LiveCode(); }, [this] { return LiveShown(); }, this);
@@ -112,7 +114,7 @@ std::optional<std::string> CodeOutput::Generate() {
 }
 
 bool CodeOutput::CodeViewOpen() const {
-    return host_.OpenPanelNumber() == kCodeViewPanel;
+    return host_.OpenOverlayPanel() == zk::platform::OverlayPanel::CodeView;
 }
 
 zk::GeneratorOptions CodeOutput::GenerationOptions(bool keepLineBreaks) const {
@@ -124,8 +126,7 @@ zk::GeneratorOptions CodeOutput::GenerationOptions(bool keepLineBreaks) const {
 zk::GeneratorOptions CodeOutput::RenderingOptions(bool keepLineBreaks) const {
     // A browser shows HTML: BBCode is shown as the HTML5 it stands for.
     zk::GeneratorOptions generator = GenerationOptions(keepLineBreaks);
-    if (generator.format == zk::OutputFormat::BbCode)
-        generator.format = zk::OutputFormat::Html5;
+    generator.format = zk::outputFormatInfo(generator.format).shownAs;
     return generator;
 }
 
@@ -155,7 +156,7 @@ std::optional<LivePreview::Job> CodeOutput::LiveCode() {
     const bool keepLineBreaks = CodeViewOpen();
     const zk::GeneratorOptions copyOptions = GenerationOptions(keepLineBreaks);
     std::optional<zk::GeneratorOptions> copied;
-    if (copyOptions.format == zk::OutputFormat::BbCode)
+    if (zk::outputFormatInfo(copyOptions.format).shownAs != copyOptions.format)
         copied = copyOptions;
     return [text = editor_->document()->toRawText(), state = settings_.fmt,
             options = RenderingOptions(keepLineBreaks), copied] {
@@ -169,7 +170,7 @@ std::optional<LivePreview::Job> CodeOutput::LiveCode() {
 
 bool CodeOutput::LiveShown() const {
     return options_.LivePreview == 1 && settings_.PreviewInProgram == 1 &&
-           host_.OpenPanelNumber() == 0;
+           host_.OpenOverlayPanel() == zk::platform::OverlayPanel::None;
 }
 
 void CodeOutput::CodeChanged() {
@@ -296,7 +297,7 @@ void CodeOutput::BoutCodeClick() {
     if (!Generate(true))
         return;
     setEditorText(Memo2, generatedCode_);
-    host_.ToggleOverlayPanel(kCodeViewPanel, {}, {});
+    host_.ToggleOverlayPanel(zk::platform::OverlayPanel::CodeView, {}, {});
     Memo2->setFocus();
 }
 

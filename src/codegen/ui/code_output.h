@@ -58,8 +58,6 @@ public:
     // (tests make them few).
     zk::Pacing GenerationPacing;
 
-    // The number of the code view among the window's overlay panels.
-    static constexpr int kCodeViewPanel = 8;
     // The code view is the overlay panel open.
     bool CodeViewOpen() const;
 
@@ -95,8 +93,19 @@ public:
     void CodeChanged();
     LivePreview* livePreview() const { return live_; }
 
-    // The part's commands: its buttons and menu item are built from these rows.
-    static const zk::platform::Command<CodeOutput>& CommandRow(const char* name);
+    // The part's commands, one row each in its table in this order: its buttons and menu
+    // items are built from these rows.
+    enum class Cmd {
+        BoutNavIntegre,
+        BoutClipBoard,
+        BoutCode,
+        AperudansleNavigateurIntgr1,
+        CopiercommeImage1,
+        EnregistrercommeImage1,
+        BoutCopieImage,
+        Count
+    };
+    static const zk::platform::Command<CodeOutput, Cmd>& CommandRow(Cmd id);
 
     void BoutNavIntegreClick();
     void AperudansleNavigateurIntgr1Click();

@@ -24,64 +24,67 @@ namespace zk::ui {
 
 namespace {
 
-using Row = zk::platform::Command<StyleCommands>;
+using Row = zk::platform::Command<StyleCommands, StyleCommands::Cmd>;
 
-// Columns: name, caption, hint, icon, shortcut, checkable, handler.
-const Row kCommands[] = {
-    {"BoutFntName", nullptr, "Police", nullptr, nullptr, false, nullptr, nullptr},
-    {"BoutTaille", nullptr, "Taille", "taille", nullptr, false, nullptr, nullptr},
-    {"BoutNormal", nullptr, "Normal", nullptr, nullptr, false,
+// Columns: id, name, caption, hint, icon, shortcut, checkable, handler.
+constexpr Row kCommands[] = {
+    {StyleCommands::Cmd::BoutFntName, "BoutFntName", nullptr, "Police", nullptr, nullptr, false,
+     nullptr, nullptr},
+    {StyleCommands::Cmd::BoutTaille, "BoutTaille", nullptr, "Taille", "taille", nullptr, false,
+     nullptr, nullptr},
+    {StyleCommands::Cmd::BoutNormal, "BoutNormal", nullptr, "Normal", nullptr, nullptr, false,
      ZK_HANDLER(StyleCommands, BoutNormalClick)},
-    {"BoutFontGras", nullptr, "Gras", nullptr, nullptr, true,
+    {StyleCommands::Cmd::BoutFontGras, "BoutFontGras", nullptr, "Gras", nullptr, nullptr, true,
      ZK_HANDLER(StyleCommands, BoutFontGrasClick)},
-    {"BoutFontItalique", nullptr, "Italique", nullptr, nullptr, true,
-     ZK_HANDLER(StyleCommands, BoutFontItaliqueClick)},
-    {"BoutFontSouligne", nullptr, "Souligné", nullptr, nullptr, true,
-     ZK_HANDLER(StyleCommands, BoutFontSouligneClick)},
-    {"BoutFontBarre", nullptr, "Barré", nullptr, nullptr, true,
+    {StyleCommands::Cmd::BoutFontItalique, "BoutFontItalique", nullptr, "Italique", nullptr,
+     nullptr, true, ZK_HANDLER(StyleCommands, BoutFontItaliqueClick)},
+    {StyleCommands::Cmd::BoutFontSouligne, "BoutFontSouligne", nullptr, "Souligné", nullptr,
+     nullptr, true, ZK_HANDLER(StyleCommands, BoutFontSouligneClick)},
+    {StyleCommands::Cmd::BoutFontBarre, "BoutFontBarre", nullptr, "Barré", nullptr, nullptr, true,
      ZK_HANDLER(StyleCommands, BoutFontBarreClick)},
-    {"BoutAlignGauche", nullptr, "Aligner à gauche", "gauche", nullptr, true,
-     ZK_HANDLER(StyleCommands, BoutAlignGaucheClick)},
-    {"BoutAlignCentre", nullptr, "Centrer", "centre", nullptr, true,
-     ZK_HANDLER(StyleCommands, BoutAlignCentreClick)},
-    {"BoutAlignDroite", nullptr, "Aligner à droite", "droite", nullptr, true,
-     ZK_HANDLER(StyleCommands, BoutAlignDroiteClick)},
-    {"BoutFontcouleur", nullptr, "Couleur de la police", "couleur", nullptr, false,
-     ZK_HANDLER(StyleCommands, BoutFontcouleurClick)},
-    {"BoutNoBal", nullptr, "Ignorer les balises de texte", "nobal", nullptr, true,
-     ZK_HANDLER(StyleCommands, BoutNoBalClick)},
-    {"BoutSign", nullptr, "Signature", "signature", nullptr, true,
+    {StyleCommands::Cmd::BoutAlignGauche, "BoutAlignGauche", nullptr, "Aligner à gauche", "gauche",
+     nullptr, true, ZK_HANDLER(StyleCommands, BoutAlignGaucheClick)},
+    {StyleCommands::Cmd::BoutAlignCentre, "BoutAlignCentre", nullptr, "Centrer", "centre", nullptr,
+     true, ZK_HANDLER(StyleCommands, BoutAlignCentreClick)},
+    {StyleCommands::Cmd::BoutAlignDroite, "BoutAlignDroite", nullptr, "Aligner à droite", "droite",
+     nullptr, true, ZK_HANDLER(StyleCommands, BoutAlignDroiteClick)},
+    {StyleCommands::Cmd::BoutFontcouleur, "BoutFontcouleur", nullptr, "Couleur de la police",
+     "couleur", nullptr, false, ZK_HANDLER(StyleCommands, BoutFontcouleurClick)},
+    {StyleCommands::Cmd::BoutNoBal, "BoutNoBal", nullptr, "Ignorer les balises de texte", "nobal",
+     nullptr, true, ZK_HANDLER(StyleCommands, BoutNoBalClick)},
+    {StyleCommands::Cmd::BoutSign, "BoutSign", nullptr, "Signature", "signature", nullptr, true,
      ZK_HANDLER(StyleCommands, BoutSignClick)},
-    {"BoutScroll", nullptr, "Scrolling", "scrolling", nullptr, true,
+    {StyleCommands::Cmd::BoutScroll, "BoutScroll", nullptr, "Scrolling", "scrolling", nullptr, true,
      ZK_HANDLER(StyleCommands, BoutScrollClick)},
-    {"BoutVague", nullptr, "Vagues", "vagues", nullptr, true,
+    {StyleCommands::Cmd::BoutVague, "BoutVague", nullptr, "Vagues", "vagues", nullptr, true,
      ZK_HANDLER(StyleCommands, BoutVagueClick)},
-    {"BoutDegrade", nullptr, "Dégradé", "degrade", nullptr, true,
+    {StyleCommands::Cmd::BoutDegrade, "BoutDegrade", nullptr, "Dégradé", "degrade", nullptr, true,
      ZK_HANDLER(StyleCommands, BoutDegradeClick)},
 };
+static_assert(zk::platform::inIdOrder(kCommands));
 
 // Where MakeButton keeps each button.
 struct ButtonMember {
-    const char* name;
+    StyleCommands::Cmd id;
     QToolButton* StyleCommands::*member;
 };
 const ButtonMember kButtonMembers[] = {
-    {"BoutFntName", &StyleCommands::BoutFntName},
-    {"BoutTaille", &StyleCommands::BoutTaille},
-    {"BoutNormal", &StyleCommands::BoutNormal},
-    {"BoutFontGras", &StyleCommands::BoutFontGras},
-    {"BoutFontItalique", &StyleCommands::BoutFontItalique},
-    {"BoutFontSouligne", &StyleCommands::BoutFontSouligne},
-    {"BoutFontBarre", &StyleCommands::BoutFontBarre},
-    {"BoutAlignGauche", &StyleCommands::BoutAlignGauche},
-    {"BoutAlignCentre", &StyleCommands::BoutAlignCentre},
-    {"BoutAlignDroite", &StyleCommands::BoutAlignDroite},
-    {"BoutFontcouleur", &StyleCommands::BoutFontcouleur},
-    {"BoutNoBal", &StyleCommands::BoutNoBal},
-    {"BoutSign", &StyleCommands::BoutSign},
-    {"BoutScroll", &StyleCommands::BoutScroll},
-    {"BoutVague", &StyleCommands::BoutVague},
-    {"BoutDegrade", &StyleCommands::BoutDegrade},
+    {StyleCommands::Cmd::BoutFntName, &StyleCommands::BoutFntName},
+    {StyleCommands::Cmd::BoutTaille, &StyleCommands::BoutTaille},
+    {StyleCommands::Cmd::BoutNormal, &StyleCommands::BoutNormal},
+    {StyleCommands::Cmd::BoutFontGras, &StyleCommands::BoutFontGras},
+    {StyleCommands::Cmd::BoutFontItalique, &StyleCommands::BoutFontItalique},
+    {StyleCommands::Cmd::BoutFontSouligne, &StyleCommands::BoutFontSouligne},
+    {StyleCommands::Cmd::BoutFontBarre, &StyleCommands::BoutFontBarre},
+    {StyleCommands::Cmd::BoutAlignGauche, &StyleCommands::BoutAlignGauche},
+    {StyleCommands::Cmd::BoutAlignCentre, &StyleCommands::BoutAlignCentre},
+    {StyleCommands::Cmd::BoutAlignDroite, &StyleCommands::BoutAlignDroite},
+    {StyleCommands::Cmd::BoutFontcouleur, &StyleCommands::BoutFontcouleur},
+    {StyleCommands::Cmd::BoutNoBal, &StyleCommands::BoutNoBal},
+    {StyleCommands::Cmd::BoutSign, &StyleCommands::BoutSign},
+    {StyleCommands::Cmd::BoutScroll, &StyleCommands::BoutScroll},
+    {StyleCommands::Cmd::BoutVague, &StyleCommands::BoutVague},
+    {StyleCommands::Cmd::BoutDegrade, &StyleCommands::BoutDegrade},
 };
 
 std::uint8_t weightIf(bool down, int weight) {
@@ -90,8 +93,8 @@ std::uint8_t weightIf(bool down, int weight) {
 
 } // namespace
 
-const zk::platform::Command<StyleCommands>& StyleCommands::CommandRow(const char* name) {
-    return zk::platform::commandRow(kCommands, name);
+const zk::platform::Command<StyleCommands, StyleCommands::Cmd>& StyleCommands::CommandRow(Cmd id) {
+    return zk::platform::commandRow(kCommands, id);
 }
 
 StyleCommands::StyleCommands(zk::platform::WindowHost& host, zk::AppSettings& settings,
@@ -158,10 +161,10 @@ void StyleCommands::buildFaceMenu(QWidget* window) {
     Popup6->addAction(columns);
 }
 
-QToolButton* StyleCommands::MakeButton(QWidget* toolbar, const char* name) {
-    QToolButton* b = host_.commands().button(toolbar, this, CommandRow(name));
+QToolButton* StyleCommands::MakeButton(QWidget* toolbar, Cmd id) {
+    QToolButton* b = host_.commands().button(toolbar, this, id);
     for (const ButtonMember& m : kButtonMembers) {
-        if (qstrcmp(m.name, name) == 0)
+        if (m.id == id)
             this->*m.member = b;
     }
     using zk::platform::setCaption;

@@ -29,10 +29,30 @@ public:
     // window: the parent of the menus; settings: the window's (its formatting state).
     StyleCommands(zk::platform::WindowHost& host, zk::AppSettings& settings, QWidget* window);
 
-    static const zk::platform::Command<StyleCommands>& CommandRow(const char* name);
-    // Makes the button of the row named name on toolbar, with its caption letter, its
-    // drop-down menu or its group; the window places it.
-    QToolButton* MakeButton(QWidget* toolbar, const char* name);
+    // The part's commands, one row each in its table, in this order.
+    enum class Cmd {
+        BoutFntName,
+        BoutTaille,
+        BoutNormal,
+        BoutFontGras,
+        BoutFontItalique,
+        BoutFontSouligne,
+        BoutFontBarre,
+        BoutAlignGauche,
+        BoutAlignCentre,
+        BoutAlignDroite,
+        BoutFontcouleur,
+        BoutNoBal,
+        BoutSign,
+        BoutScroll,
+        BoutVague,
+        BoutDegrade,
+        Count
+    };
+    static const zk::platform::Command<StyleCommands, Cmd>& CommandRow(Cmd id);
+    // Makes the button of command id on toolbar, with its caption letter, its drop-down
+    // menu or its group; the window places it.
+    QToolButton* MakeButton(QWidget* toolbar, Cmd id);
 
     // ---- Widgets ----
     QToolButton* BoutFntName = nullptr; // drop-down of Popup6

@@ -44,50 +44,53 @@ using platform::makeLabel;
 using platform::makeOverlay;
 using platform::makePushButton;
 
-using Row = zk::platform::Command<ImageListPanel>;
+using Row = zk::platform::Command<ImageListPanel, ImageListPanel::Cmd>;
 
-// Columns: name, caption, hint, icon, shortcut, checkable, handler.
-const Row kCommands[] = {
+// Columns: id, name, caption, hint, icon, shortcut, checkable, handler.
+constexpr Row kCommands[] = {
     // Placed by the window: the side toolbar's button and the editors' menu item.
-    {"BoutImage", nullptr, "Menu images - Ctrl+I", "image", nullptr, false,
-     ZK_HANDLER(ImageListPanel, BoutImageClick)},
-    {"Insreruneimage1", "Menu &Images", nullptr, nullptr, "Ctrl+I", false,
-     ZK_HANDLER(ImageListPanel, Insreruneimage1Click)},
+    {ImageListPanel::Cmd::BoutImage, "BoutImage", nullptr, "Menu images - Ctrl+I", "image", nullptr,
+     false, ZK_HANDLER(ImageListPanel, BoutImageClick)},
+    {ImageListPanel::Cmd::Insreruneimage1, "Insreruneimage1", "Menu &Images", nullptr, nullptr,
+     "Ctrl+I", false, ZK_HANDLER(ImageListPanel, Insreruneimage1Click)},
     // The panel's buttons.
-    {"BoutImgNouv", nullptr, "Créer une nouvelle liste", "liste-nouv", nullptr, false,
-     ZK_HANDLER(ImageListPanel, BoutImgNouvClick)},
-    {"BoutImgEff", nullptr, "Suppimer la liste", "liste-eff", nullptr, false,
-     ZK_HANDLER(ImageListPanel, BoutImgEffClick)},
-    {"BoutImgRen", nullptr, "Renommer la liste", "liste-ren", nullptr, false,
-     ZK_HANDLER(ImageListPanel, BoutImgRenClick)},
-    {"BoutVoirList", nullptr, "Voir toutes les images de la liste", "liste-voir", nullptr, false,
+    {ImageListPanel::Cmd::BoutImgNouv, "BoutImgNouv", nullptr, "Créer une nouvelle liste",
+     "liste-nouv", nullptr, false, ZK_HANDLER(ImageListPanel, BoutImgNouvClick)},
+    {ImageListPanel::Cmd::BoutImgEff, "BoutImgEff", nullptr, "Suppimer la liste", "liste-eff",
+     nullptr, false, ZK_HANDLER(ImageListPanel, BoutImgEffClick)},
+    {ImageListPanel::Cmd::BoutImgRen, "BoutImgRen", nullptr, "Renommer la liste", "liste-ren",
+     nullptr, false, ZK_HANDLER(ImageListPanel, BoutImgRenClick)},
+    {ImageListPanel::Cmd::BoutVoirList, "BoutVoirList", nullptr,
+     "Voir toutes les images de la liste", "liste-voir", nullptr, false,
      ZK_HANDLER(ImageListPanel, BoutVoirListClick)},
-    {"BoutCapture", nullptr, "Capturer l'URL du navigateur", "capture", nullptr, false,
-     ZK_HANDLER(ImageListPanel, BoutCaptureClick)},
-    {"BoutImgAdd", nullptr, "Ajouter une URL dans la liste", "url-add", nullptr, false,
-     ZK_HANDLER(ImageListPanel, BoutImgAddClick)},
-    {"BoutImgSupp", nullptr, "Supprimer l'URL de la liste", "url-supp", nullptr, false,
-     ZK_HANDLER(ImageListPanel, BoutImgSuppClick)},
-    {"BoutImgInser", nullptr, "Insérer l'URL dans le texte", "url-inser", nullptr, false,
-     ZK_HANDLER(ImageListPanel, BoutImgInserClick)},
-    {"BoutImgFermer", nullptr, "Fermer le menu images", "fermer", nullptr, false,
-     ZK_HANDLER(ImageListPanel, BoutImgFermerClick)},
+    {ImageListPanel::Cmd::BoutCapture, "BoutCapture", nullptr, "Capturer l'URL du navigateur",
+     "capture", nullptr, false, ZK_HANDLER(ImageListPanel, BoutCaptureClick)},
+    {ImageListPanel::Cmd::BoutImgAdd, "BoutImgAdd", nullptr, "Ajouter une URL dans la liste",
+     "url-add", nullptr, false, ZK_HANDLER(ImageListPanel, BoutImgAddClick)},
+    {ImageListPanel::Cmd::BoutImgSupp, "BoutImgSupp", nullptr, "Supprimer l'URL de la liste",
+     "url-supp", nullptr, false, ZK_HANDLER(ImageListPanel, BoutImgSuppClick)},
+    {ImageListPanel::Cmd::BoutImgInser, "BoutImgInser", nullptr, "Insérer l'URL dans le texte",
+     "url-inser", nullptr, false, ZK_HANDLER(ImageListPanel, BoutImgInserClick)},
+    {ImageListPanel::Cmd::BoutImgFermer, "BoutImgFermer", nullptr, "Fermer le menu images",
+     "fermer", nullptr, false, ZK_HANDLER(ImageListPanel, BoutImgFermerClick)},
     // The list's context menu Popup8.
-    {"CouperListe", "&Couper", nullptr, nullptr, "Shift+Del", false,
-     ZK_HANDLER(ImageListPanel, CouperListeClick)},
-    {"CopierListe", "Co&pier", nullptr, nullptr, "Ctrl+Ins", false,
-     ZK_HANDLER(ImageListPanel, CopierListeClick)},
-    {"CollerListe", "Co&ller", nullptr, nullptr, "Shift+Ins", false,
-     ZK_HANDLER(ImageListPanel, CollerListeClick)},
-    {"Voirtoutelaliste1", "&Voir toute la Liste", nullptr, nullptr, nullptr, false,
-     ZK_HANDLER(ImageListPanel, Voirtoutelaliste1Click)},
-    {"CapturerlurlCourante1", "C&apturer l'URL Courante", nullptr, nullptr, nullptr, false,
+    {ImageListPanel::Cmd::CouperListe, "CouperListe", "&Couper", nullptr, nullptr, "Shift+Del",
+     false, ZK_HANDLER(ImageListPanel, CouperListeClick)},
+    {ImageListPanel::Cmd::CopierListe, "CopierListe", "Co&pier", nullptr, nullptr, "Ctrl+Ins",
+     false, ZK_HANDLER(ImageListPanel, CopierListeClick)},
+    {ImageListPanel::Cmd::CollerListe, "CollerListe", "Co&ller", nullptr, nullptr, "Shift+Ins",
+     false, ZK_HANDLER(ImageListPanel, CollerListeClick)},
+    {ImageListPanel::Cmd::Voirtoutelaliste1, "Voirtoutelaliste1", "&Voir toute la Liste", nullptr,
+     nullptr, nullptr, false, ZK_HANDLER(ImageListPanel, Voirtoutelaliste1Click)},
+    {ImageListPanel::Cmd::CapturerlurlCourante1, "CapturerlurlCourante1",
+     "C&apturer l'URL Courante", nullptr, nullptr, nullptr, false,
      ZK_HANDLER(ImageListPanel, CapturerlurlCourante1Click)},
-    {"InsererTexte", "Insérer l'&URL dans le Texte", nullptr, nullptr, nullptr, false,
-     ZK_HANDLER(ImageListPanel, InsererTexteClick)},
-    {"FermerEditeurImage", "&Fermer", nullptr, nullptr, nullptr, false,
-     ZK_HANDLER(ImageListPanel, FermerEditeurImageClick)},
+    {ImageListPanel::Cmd::InsererTexte, "InsererTexte", "Insérer l'&URL dans le Texte", nullptr,
+     nullptr, nullptr, false, ZK_HANDLER(ImageListPanel, InsererTexteClick)},
+    {ImageListPanel::Cmd::FermerEditeurImage, "FermerEditeurImage", "&Fermer", nullptr, nullptr,
+     nullptr, false, ZK_HANDLER(ImageListPanel, FermerEditeurImageClick)},
 };
+static_assert(zk::platform::inIdOrder(kCommands));
 
 // Passes the drag and drop events of the list box to the panel's drop handler.
 class ListDropHook final : public QObject {
@@ -149,8 +152,9 @@ QString firstDroppedFile(const QMimeData* data) {
 
 } // namespace
 
-const zk::platform::Command<ImageListPanel>& ImageListPanel::CommandRow(const char* name) {
-    return zk::platform::commandRow(kCommands, name);
+const zk::platform::Command<ImageListPanel, ImageListPanel::Cmd>&
+ImageListPanel::CommandRow(Cmd id) {
+    return zk::platform::commandRow(kCommands, id);
 }
 
 ImageListPanel::ImageListPanel(zk::platform::WindowHost& host, zk::AppSettings& settings,
@@ -168,15 +172,15 @@ void ImageListPanel::buildMenu(QWidget* parent) {
     zk::platform::CommandBuilder& commands = host_.commands();
     Popup8 = new QMenu(parent);
     Popup8->setObjectName(QStringLiteral("Popup8"));
-    CouperListe = commands.item(Popup8, this, CommandRow("CouperListe"));
-    CopierListe = commands.item(Popup8, this, CommandRow("CopierListe"));
-    CollerListe = commands.item(Popup8, this, CommandRow("CollerListe"));
+    CouperListe = commands.item(Popup8, this, Cmd::CouperListe);
+    CopierListe = commands.item(Popup8, this, Cmd::CopierListe);
+    CollerListe = commands.item(Popup8, this, Cmd::CollerListe);
     commands.separator(Popup8, "InsrerdansleTexte1");
-    Voirtoutelaliste1 = commands.item(Popup8, this, CommandRow("Voirtoutelaliste1"));
-    CapturerlurlCourante1 = commands.item(Popup8, this, CommandRow("CapturerlurlCourante1"));
+    Voirtoutelaliste1 = commands.item(Popup8, this, Cmd::Voirtoutelaliste1);
+    CapturerlurlCourante1 = commands.item(Popup8, this, Cmd::CapturerlurlCourante1);
     commands.separator(Popup8, "N1");
-    InsererTexte = commands.item(Popup8, this, CommandRow("InsererTexte"));
-    FermerEditeurImage = commands.item(Popup8, this, CommandRow("FermerEditeurImage"));
+    InsererTexte = commands.item(Popup8, this, Cmd::InsererTexte);
+    FermerEditeurImage = commands.item(Popup8, this, Cmd::FermerEditeurImage);
 }
 
 void ImageListPanel::buildImagePanel(QWidget* parent) {
@@ -190,11 +194,12 @@ void ImageListPanel::buildImagePanel(QWidget* parent) {
     QToolButton** buttons[] = {&BoutImgNouv,  &BoutImgEff,   &BoutImgRen,
                                &BoutVoirList, &BoutCapture,  &BoutImgAdd,
                                &BoutImgSupp,  &BoutImgInser, &BoutImgFermer};
-    const char* names[] = {"BoutImgNouv",  "BoutImgEff",   "BoutImgRen",
-                           "BoutVoirList", "BoutCapture",  "BoutImgAdd",
-                           "BoutImgSupp",  "BoutImgInser", "BoutImgFermer"};
+    const Cmd ids[] = {Cmd::BoutImgNouv,  Cmd::BoutImgEff,   Cmd::BoutImgRen,
+                       Cmd::BoutVoirList, Cmd::BoutCapture,  Cmd::BoutImgAdd,
+                       Cmd::BoutImgSupp,  Cmd::BoutImgInser, Cmd::BoutImgFermer};
+    static_assert(std::size(ids) == std::size(buttons));
     for (std::size_t i = 0; i < std::size(buttons); ++i)
-        *buttons[i] = commands.button(Panel7, this, CommandRow(names[i]));
+        *buttons[i] = commands.button(Panel7, this, ids[i]);
     setUpImagePanel();
 }
 
@@ -432,7 +437,8 @@ bool ImageListPanel::TraiteDrag(QObject* watched, QEvent* event) {
 void ImageListPanel::BoutImageClick() {
     bool opened = false;
     host_.ToggleOverlayPanel(
-        kPanelNumber, [&opened] { opened = true; }, [this] { BoutImgFermerClick(); });
+        zk::platform::OverlayPanel::ImageLists, [&opened] { opened = true; },
+        [this] { BoutImgFermerClick(); });
     if (!opened)
         return; // it was open: now closed
     LoadCurrentList();

@@ -40,17 +40,35 @@ class ImageListPanel final : public QObject {
     Q_OBJECT
 
 public:
-    // The overlay panel number of Panel7 among the window's panels.
-    static constexpr int kPanelNumber = 7;
-
     // parent: the window, parent of the two panels and of the menu Popup8; settings: the
     // window's (the current list, the choice of browser); appFolder ends with "/".
     ImageListPanel(zk::platform::WindowHost& host, zk::AppSettings& settings, QWidget* parent,
                    const QString& appFolder);
 
-    // The row of the panel's table named name: the window places BoutImage and
-    // Insreruneimage1 from it.
-    static const zk::platform::Command<ImageListPanel>& CommandRow(const char* name);
+    // The panel's commands, one row each in its table in this order: the window places
+    // BoutImage and Insreruneimage1 from it.
+    enum class Cmd {
+        BoutImage,
+        Insreruneimage1,
+        BoutImgNouv,
+        BoutImgEff,
+        BoutImgRen,
+        BoutVoirList,
+        BoutCapture,
+        BoutImgAdd,
+        BoutImgSupp,
+        BoutImgInser,
+        BoutImgFermer,
+        CouperListe,
+        CopierListe,
+        CollerListe,
+        Voirtoutelaliste1,
+        CapturerlurlCourante1,
+        InsererTexte,
+        FermerEditeurImage,
+        Count
+    };
+    static const zk::platform::Command<ImageListPanel, Cmd>& CommandRow(Cmd id);
 
     // ---- Widgets ----
     QWidget* Panel7 = nullptr; // the panel

@@ -98,8 +98,19 @@ struct OptionEntry {
             [](NewOptions& o) { o.NAME = NewOptions{}.NAME; }, #MIN " to " #MAX       \
     }
 
+// The formats' numbers are those of their table.
+const char* formatRange() {
+    static const std::string range = "0 to " + std::to_string(kOutputFormatCount - 1);
+    return range.c_str();
+}
+
 const OptionEntry kEntries[] = {
-    ZK_NUMBER(OutputFormat, 0, 2),
+    {"OutputFormat",
+     [](const NewOptions& o) { return std::to_string(static_cast<unsigned>(o.OutputFormat)); },
+     [](NewOptions& o, std::string_view v) {
+         return setNumber(o.OutputFormat, v, 0, static_cast<int>(kOutputFormatCount) - 1);
+     },
+     [](NewOptions& o) { o.OutputFormat = NewOptions{}.OutputFormat; }, formatRange()},
     ZK_NUMBER(CompactCode, 0, 1),
     ZK_NUMBER(BbcodePercentSizes, 0, 1),
     ZK_NUMBER(CopyRichText, 0, 1),
@@ -126,19 +137,6 @@ constexpr std::size_t kOptionCount = std::size(kEntries);
 // what is read, with room for the known options (a few hundred bytes).
 constexpr std::size_t kOtherLinesBudget = kOptionsSizeLimit - 1024;
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
-
 } // namespace
 
 const std::vector<std::string>& optionNames() {
@@ -153,7 +151,7 @@ const std::vector<std::string>& optionNames() {
 
 int findOption(std::string_view name) {
     for (std::size_t i = 0; i < kOptionCount; ++i)
-        if (sameName(name, kEntries[i].name))
+        if (equalsIgnoringAsciiCase(name, kEntries[i].name))
             return static_cast<int>(i);
     return -1;
 }
@@ -259,7 +257,7 @@ WriteResult SaveOptions(const std::string& path, const NewOptions& o) {
 
 GeneratorOptions generatorOptions(const NewOptions& o) {
     GeneratorOptions g;
-    g.format = static_cast<OutputFormat>(std::min<int>(o.OutputFormat, 2));
+    g.format = outputFormatInfo(static_cast<OutputFormat>(o.OutputFormat)).id;
     g.compact = o.CompactCode == 1;
     g.percentSizes = o.BbcodePercentSizes == 1;
     g.gradient.type = static_cast<GradientType>(std::min<int>(o.GradientType, 2));

@@ -23,7 +23,7 @@ inline constexpr std::string_view kOptionsFileName = data::kOptionsFile.name;
 // Every option the file keeps, with the values used when the file does not give them.
 struct NewOptions final {
     // How the code is written.
-    std::uint8_t OutputFormat = 0; // 0 classic HTML, 1 HTML5 with styles, 2 BBCode
+    std::uint8_t OutputFormat = 0; // a number of kOutputFormats (0 classic HTML)
     std::uint8_t CompactCode = 0;
     std::uint8_t BbcodePercentSizes = 0; // BBCode sizes 50 to 200 instead of 1 to 7
     std::uint8_t CopyRichText = 1;       // the copy also puts the formatted text

@@ -34,7 +34,6 @@ namespace {
 constexpr int kPanelWidth = 512;
 constexpr int kPanelHeight = 180;
 constexpr int kGeneralColumnWidth = 310; // the rows; the code prefix and limit lie beside them
-constexpr int kBbcodeItem = 2;           // of "Format du code", as the options file counts
 
 RadioGroup* makeRadioGroup(QWidget* tab, const char* name, const QString& caption,
                            const QStringList& items, int x, int width) {
@@ -46,13 +45,14 @@ RadioGroup* makeRadioGroup(QWidget* tab, const char* name, const QString& captio
 
 using zk::platform::makeLabel;
 
-// Columns: name, caption, hint, icon, shortcut, checkable, handler.
-const zk::platform::Command<PreferencesPanel> kCommands[] = {
-    {"BoutPreferences", nullptr, "Préférences - F9", "preferences", nullptr, false,
-     ZK_HANDLER(PreferencesPanel, BoutPreferencesClick)},
-    {"Prfrences1", "&Préférences", nullptr, nullptr, "F9", false,
+// Columns: id, name, caption, hint, icon, shortcut, checkable, handler.
+constexpr zk::platform::Command<PreferencesPanel, PreferencesPanel::Cmd> kCommands[] = {
+    {PreferencesPanel::Cmd::BoutPreferences, "BoutPreferences", nullptr, "Préférences - F9",
+     "preferences", nullptr, false, ZK_HANDLER(PreferencesPanel, BoutPreferencesClick)},
+    {PreferencesPanel::Cmd::Prfrences1, "Prfrences1", "&Préférences", nullptr, nullptr, "F9", false,
      ZK_HANDLER(PreferencesPanel, Prfrences1Click)},
 };
+static_assert(zk::platform::inIdOrder(kCommands));
 
 void setChecked(QCheckBox* box, std::uint8_t value) {
     box->setChecked(value == 1);
@@ -68,8 +68,9 @@ std::uint8_t indexByte(int index) {
 
 } // namespace
 
-const zk::platform::Command<PreferencesPanel>& PreferencesPanel::CommandRow(const char* name) {
-    return zk::platform::commandRow(kCommands, name);
+const zk::platform::Command<PreferencesPanel, PreferencesPanel::Cmd>&
+PreferencesPanel::CommandRow(Cmd id) {
+    return zk::platform::commandRow(kCommands, id);
 }
 
 PreferencesPanel::PreferencesPanel(zk::platform::WindowHost& host, zk::AppSettings& settings,
@@ -146,9 +147,10 @@ void PreferencesPanel::BuildGeneralTab() {
     CheckIntegre = AddGeneralCheck("CheckIntegre", QStringLiteral("Aperçu dans le programme"));
     CheckBulle = AddGeneralCheck("CheckBulle", QStringLiteral("Afficher les bulles d'aide"));
     CheckApercuDirect = AddGeneralCheck("CheckApercuDirect", QStringLiteral("Aperçu en direct"));
-    CombFormat = AddGeneralChoice("CombFormat", QStringLiteral("Format du code"),
-                                  {QStringLiteral("HTML classique"),
-                                   QStringLiteral("HTML5 (styles CSS)"), QStringLiteral("BBCode")});
+    QStringList formats;
+    for (const zk::OutputFormatInfo& format : zk::kOutputFormats)
+        formats.append(QString::fromUtf8(format.caption));
+    CombFormat = AddGeneralChoice("CombFormat", QStringLiteral("Format du code"), formats);
     LabNoteBBCode = new QLabel(QStringLiteral("Le défilement n'existe pas en BBCode"));
     LabNoteBBCode->setObjectName(QStringLiteral("LabNoteBBCode"));
     LabNoteBBCode->setWordWrap(true);
@@ -182,7 +184,7 @@ void PreferencesPanel::BuildGeneralTab() {
 }
 
 void PreferencesPanel::CombFormatChange() {
-    const bool bbcode = CombFormat->currentIndex() == kBbcodeItem;
+    const bool bbcode = CombFormat->currentIndex() == static_cast<int>(zk::OutputFormat::BbCode);
     LabNoteBBCode->setVisible(bbcode);
     CheckPourcent->setEnabled(bbcode);
 }
@@ -339,7 +341,8 @@ void PreferencesPanel::BoutPreferencesClick() {
         return;
     }
     host_.ToggleOverlayPanel(
-        kPanelNumber, [this] { PageControl1->setCurrentIndex(settings_.PreferencesPage); },
+        zk::platform::OverlayPanel::Preferences,
+        [this] { PageControl1->setCurrentIndex(settings_.PreferencesPage); },
         [this] { ApplyPreferences(); });
 }
 

@@ -44,12 +44,10 @@ class PreferencesPanel final : public QObject {
 public:
     // options: the options kept beside the settings file, which rows of "Général" and
     // "Dégradé" may show and set; window: the parent of Panel9, which the window parks,
-    // places and stacks as one of its overlay panels (number 9). appFolder ends with "/".
+    // places and stacks as one of its overlay panels (Preferences). appFolder ends with "/".
     // The panel's controls are wired through the host's command builder.
     PreferencesPanel(zk::platform::WindowHost& host, zk::AppSettings& settings,
                      zk::NewOptions& options, QWidget* window, const QString& appFolder);
-
-    static constexpr int kPanelNumber = 9;
 
     QWidget* Panel9 = nullptr;
     QTabWidget* PageControl1 = nullptr;
@@ -171,9 +169,11 @@ public:
     void ZelkoInfo5Click();
     void ZelkoInfo6Click();
 
-    // The rows of the commands the window places (the toolbar button and the editors' menu
-    // item that open the panel: two commands, each recorded by its own name).
-    static const zk::platform::Command<PreferencesPanel>& CommandRow(const char* name);
+    // The commands the window places, one row each in the panel's table in this order (the
+    // toolbar button and the editors' menu item that open the panel: two commands, each
+    // recorded by its own name).
+    enum class Cmd { BoutPreferences, Prfrences1, Count };
+    static const zk::platform::Command<PreferencesPanel, Cmd>& CommandRow(Cmd id);
 
 signals:
     // Confirming the panel turned the window's tooltips on or off.

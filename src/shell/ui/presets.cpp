@@ -22,16 +22,17 @@ namespace {
 
 constexpr int kSlots = 8;
 
-// Columns: name, caption, hint, icon, shortcut, checkable, handler.
-const zk::platform::Command<Presets> kCommands[] = {
-    {"SauvegarderP", "&Sauvegarder", nullptr, nullptr, nullptr, false,
+// Columns: id, name, caption, hint, icon, shortcut, checkable, handler.
+constexpr zk::platform::Command<Presets, Presets::Cmd> kCommands[] = {
+    {Presets::Cmd::SauvegarderP, "SauvegarderP", "&Sauvegarder", nullptr, nullptr, nullptr, false,
      ZK_HANDLER(Presets, SauvegarderPClick)},
 };
+static_assert(zk::platform::inIdOrder(kCommands));
 
 } // namespace
 
-const zk::platform::Command<Presets>& Presets::CommandRow(const char* name) {
-    return zk::platform::commandRow(kCommands, name);
+const zk::platform::Command<Presets, Presets::Cmd>& Presets::CommandRow(Cmd id) {
+    return zk::platform::commandRow(kCommands, id);
 }
 
 Presets::Presets(zk::platform::WindowHost& host, zk::AppSettings& settings, QWidget* window,
@@ -51,7 +52,7 @@ Presets::Presets(zk::platform::WindowHost& host, zk::AppSettings& settings, QWid
         });
     }
     commands.separator(Popup4, "N8");
-    SauvegarderP = commands.item(Popup4, this, CommandRow("SauvegarderP"));
+    SauvegarderP = commands.item(Popup4, this, Cmd::SauvegarderP);
 }
 
 QAction* Presets::SlotItem(int k) const {

@@ -55,8 +55,9 @@ public:
     void SauvegarderPClick();
     QString PresetPath(int slot) const;
 
-    // The rows of the menu's own commands.
-    static const zk::platform::Command<Presets>& CommandRow(const char* name);
+    // The menu's own commands, one row each in its table in this order.
+    enum class Cmd { SauvegarderP, Count };
+    static const zk::platform::Command<Presets, Cmd>& CommandRow(Cmd id);
 
 signals:
     // A preset file was read whole into the formatting: the menus, the style buttons and

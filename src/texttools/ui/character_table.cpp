@@ -26,10 +26,11 @@ constexpr int kCells = 224;
 constexpr int kCellHexPixels = 8;
 constexpr int kLoopHexPixels = 16;
 
-const zk::platform::Command<CharacterTable> kCommands[] = {
-    {"BoutCarac", nullptr, "Table des caractères", nullptr, nullptr, false,
-     ZK_HANDLER(CharacterTable, BoutCaracClick)},
+constexpr zk::platform::Command<CharacterTable, CharacterTable::Cmd> kCommands[] = {
+    {CharacterTable::Cmd::BoutCarac, "BoutCarac", nullptr, "Table des caractères", nullptr, nullptr,
+     false, ZK_HANDLER(CharacterTable, BoutCaracClick)},
 };
+static_assert(zk::platform::inIdOrder(kCommands));
 // Whether font (or a face the toolkit falls back on) has a drawing for every character of
 // text: a control code or a code no face covers has none, and would show as an empty box.
 bool drawnIn(const QString& text, const QFont& font) {
@@ -70,8 +71,9 @@ void showCharacter(QLabel* label, int code, const QFont& font, int hexPixels) {
 
 } // namespace
 
-const zk::platform::Command<CharacterTable>& CharacterTable::CommandRow(const char* name) {
-    return zk::platform::commandRow(kCommands, name);
+const zk::platform::Command<CharacterTable, CharacterTable::Cmd>&
+CharacterTable::CommandRow(Cmd id) {
+    return zk::platform::commandRow(kCommands, id);
 }
 
 CharacterTable::CharacterTable(zk::platform::WindowHost& host, QWidget* window)
@@ -131,7 +133,8 @@ void CharacterTable::ApplyCharacterTableFont(const QString& face) {
 
 void CharacterTable::BoutCaracClick() {
     host_.ToggleOverlayPanel(
-        3, [this] { ApplyCharacterTableFont(face_); }, [this] { BoutCharOkClick(); });
+        zk::platform::OverlayPanel::CharacterTable, [this] { ApplyCharacterTableFont(face_); },
+        [this] { BoutCharOkClick(); });
 }
 
 void CharacterTable::BoutCharOkClick() {

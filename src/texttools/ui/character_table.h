@@ -30,8 +30,10 @@ public:
     QLabel* CharCode = nullptr;
     QPushButton* BoutCharOk = nullptr;
 
-    // The part's commands: the window places its button from these rows.
-    static const zk::platform::Command<CharacterTable>& CommandRow(const char* name);
+    // The part's commands, one row each in its table in this order: the window places its
+    // button from these rows.
+    enum class Cmd { BoutCarac, Count };
+    static const zk::platform::Command<CharacterTable, Cmd>& CommandRow(Cmd id);
 
     // Builds the 224 cells "CH0".."CH223" (once).
     void BuildCharacterTable();

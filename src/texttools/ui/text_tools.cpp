@@ -16,42 +16,44 @@ namespace zk::ui {
 
 namespace {
 
-using Row = zk::platform::Command<TextTools>;
+using Row = zk::platform::Command<TextTools, TextTools::Cmd>;
 
-// Columns: name, caption, hint, icon, shortcut, checkable, handler.
-const Row kCommands[] = {
-    {"BoutNouveau", nullptr, "Nouveau", "nouveau", nullptr, false,
+// Columns: id, name, caption, hint, icon, shortcut, checkable, handler.
+constexpr Row kCommands[] = {
+    {TextTools::Cmd::BoutNouveau, "BoutNouveau", nullptr, "Nouveau", "nouveau", nullptr, false,
      ZK_HANDLER(TextTools, BoutNouveauClick)},
-    {"BoutOuvrir", nullptr, "Ouvrir un fichier", "ouvrir", nullptr, false,
-     ZK_HANDLER(TextTools, BoutOuvrirClick)},
-    {"BoutSauver", nullptr, "Sauvegarder un fichier texte ou HTML", "sauver", nullptr, false,
-     ZK_HANDLER(TextTools, BoutSauverClick)},
-    {"BoutCouper", nullptr, "Couper - Shift+Del", "couper", nullptr, false,
-     ZK_HANDLER(TextTools, BoutCouperClick)},
-    {"BoutCopier", nullptr, "Copier - Ctrl+Ins", "copier", nullptr, false,
-     ZK_HANDLER(TextTools, BoutCopierClick)},
-    {"BoutColler", nullptr, "Coller - Shift+Ins", "coller", nullptr, false,
-     ZK_HANDLER(TextTools, BoutCollerClick)},
-    {"BoutUndo", nullptr, "Annuler - Ctrl+Z", "undo", nullptr, false,
+    {TextTools::Cmd::BoutOuvrir, "BoutOuvrir", nullptr, "Ouvrir un fichier", "ouvrir", nullptr,
+     false, ZK_HANDLER(TextTools, BoutOuvrirClick)},
+    {TextTools::Cmd::BoutSauver, "BoutSauver", nullptr, "Sauvegarder un fichier texte ou HTML",
+     "sauver", nullptr, false, ZK_HANDLER(TextTools, BoutSauverClick)},
+    {TextTools::Cmd::BoutCouper, "BoutCouper", nullptr, "Couper - Shift+Del", "couper", nullptr,
+     false, ZK_HANDLER(TextTools, BoutCouperClick)},
+    {TextTools::Cmd::BoutCopier, "BoutCopier", nullptr, "Copier - Ctrl+Ins", "copier", nullptr,
+     false, ZK_HANDLER(TextTools, BoutCopierClick)},
+    {TextTools::Cmd::BoutColler, "BoutColler", nullptr, "Coller - Shift+Ins", "coller", nullptr,
+     false, ZK_HANDLER(TextTools, BoutCollerClick)},
+    {TextTools::Cmd::BoutUndo, "BoutUndo", nullptr, "Annuler - Ctrl+Z", "undo", nullptr, false,
      ZK_HANDLER(TextTools, BoutUndoClick)},
-    {"BoutSound", nullptr, "Ajouter un son", "son", nullptr, false,
+    {TextTools::Cmd::BoutSound, "BoutSound", nullptr, "Ajouter un son", "son", nullptr, false,
      ZK_HANDLER(TextTools, BoutSoundClick)},
-    {"BoutLien", nullptr, "Créer un lien - Ctrl+L", "lien", nullptr, false,
-     ZK_HANDLER(TextTools, BoutLienClick)},
-    {"BoutMisc", nullptr, "Effets de texte", "effets", nullptr, false, nullptr, nullptr},
-    {"Couper1", "&Couper", nullptr, nullptr, "Shift+Del", false,
+    {TextTools::Cmd::BoutLien, "BoutLien", nullptr, "Créer un lien - Ctrl+L", "lien", nullptr,
+     false, ZK_HANDLER(TextTools, BoutLienClick)},
+    {TextTools::Cmd::BoutMisc, "BoutMisc", nullptr, "Effets de texte", "effets", nullptr, false,
+     nullptr, nullptr},
+    {TextTools::Cmd::Couper1, "Couper1", "&Couper", nullptr, nullptr, "Shift+Del", false,
      ZK_HANDLER(TextTools, Couper1Click)},
-    {"Copier1", "Co&pier", nullptr, nullptr, "Ctrl+Ins", false,
+    {TextTools::Cmd::Copier1, "Copier1", "Co&pier", nullptr, nullptr, "Ctrl+Ins", false,
      ZK_HANDLER(TextTools, Copier1Click)},
-    {"Coller1", "Co&ller", nullptr, nullptr, "Shift+Ins", false,
+    {TextTools::Cmd::Coller1, "Coller1", "Co&ller", nullptr, nullptr, "Shift+Ins", false,
      ZK_HANDLER(TextTools, Coller1Click)},
-    {"Annuler1", "&Annuler", nullptr, nullptr, "Ctrl+Z", false,
+    {TextTools::Cmd::Annuler1, "Annuler1", "&Annuler", nullptr, nullptr, "Ctrl+Z", false,
      ZK_HANDLER(TextTools, Annuler1Click)},
-    {"ToutSelectionner1", "&Tout Sélectionner", nullptr, nullptr, nullptr, false,
-     ZK_HANDLER(TextTools, ToutSelectionner1Click)},
-    {"CrerunLien1", "Créer un &Lien", nullptr, nullptr, "Ctrl+L", false,
-     ZK_HANDLER(TextTools, CrerunLien1Click)},
+    {TextTools::Cmd::ToutSelectionner1, "ToutSelectionner1", "&Tout Sélectionner", nullptr, nullptr,
+     nullptr, false, ZK_HANDLER(TextTools, ToutSelectionner1Click)},
+    {TextTools::Cmd::CrerunLien1, "CrerunLien1", "Créer un &Lien", nullptr, nullptr, "Ctrl+L",
+     false, ZK_HANDLER(TextTools, CrerunLien1Click)},
 };
+static_assert(zk::platform::inIdOrder(kCommands));
 
 // The handler of each effect, by its number; name and caption come from the core's table.
 struct EffectHandler {
@@ -73,8 +75,8 @@ constexpr int kMenuOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 10, 12, 11};
 
 } // namespace
 
-const zk::platform::Command<TextTools>& TextTools::CommandRow(const char* name) {
-    return zk::platform::commandRow(kCommands, name);
+const zk::platform::Command<TextTools, TextTools::Cmd>& TextTools::CommandRow(Cmd id) {
+    return zk::platform::commandRow(kCommands, id);
 }
 
 TextTools::TextTools(zk::platform::WindowHost& host, zk::AppSettings& settings,
@@ -91,8 +93,10 @@ TextTools::TextTools(zk::platform::WindowHost& host, zk::AppSettings& settings,
         }
         const zk::TextEffectInfo* info = zk::textEffectInfo(number);
         const EffectHandler& h = kEffectHandlers[number - zk::kFirstTextEffect];
-        const Row row{info->menuItem, info->caption, nullptr,       nullptr,
-                      nullptr,        false,         h.handlerName, h.handler};
+        // The effects come from the core's table, not the part's: their rows have no id.
+        const zk::platform::Command<TextTools, int> row{0,       info->menuItem, info->caption,
+                                                        nullptr, nullptr,        nullptr,
+                                                        false,   h.handlerName,  h.handler};
         *items[number - zk::kFirstTextEffect] = commands.item(Popup3, this, row);
     }
 }

@@ -57,9 +57,28 @@ public:
     QAction* C13 = nullptr;
     QAction* C12 = nullptr;
 
-    // The part's commands: the window places its buttons and the items of the editors'
-    // menu from these rows.
-    static const zk::platform::Command<TextTools>& CommandRow(const char* name);
+    // The part's commands, one row each in its table in this order: the window places its
+    // buttons and the items of the editors' menu from these rows.
+    enum class Cmd {
+        BoutNouveau,
+        BoutOuvrir,
+        BoutSauver,
+        BoutCouper,
+        BoutCopier,
+        BoutColler,
+        BoutUndo,
+        BoutSound,
+        BoutLien,
+        BoutMisc,
+        Couper1,
+        Copier1,
+        Coller1,
+        Annuler1,
+        ToutSelectionner1,
+        CrerunLien1,
+        Count
+    };
+    static const zk::platform::Command<TextTools, Cmd>& CommandRow(Cmd id);
 
     // ---- Text effects ----
     // The frame every text effect runs first: LastTextEffect, UndoFromClipboard and the
