@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "code_generator.h"
+#include "codegen/code_generator.h"
 
 namespace {
 

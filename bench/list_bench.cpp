@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "list_store.h"
+#include "imagelists/list_store.h"
 
 namespace {
 

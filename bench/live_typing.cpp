@@ -45,16 +45,16 @@
 
 #include <unistd.h>
 
-#include "code_generator.h"
-#include "code_output.h"
-#include "editor_text.h"
-#include "html_patch.h"
-#include "html_view.h"
-#include "live_page.h"
-#include "live_preview.h"
-#include "main_window.h"
-#include "options_file.h"
-#include "style_commands.h"
+#include "codegen/code_generator.h"
+#include "codegen/ui/code_output.h"
+#include "codegen/ui/live_preview.h"
+#include "codegen/ui/style_commands.h"
+#include "platform/editor_text.h"
+#include "platform/html_patch.h"
+#include "platform/html_view.h"
+#include "platform/live_page.h"
+#include "settings/options_file.h"
+#include "shell/main_window.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <optional>
 #include <vector>
 
-#include "code_output.h"
-#include "html_view.h"
-#include "main_window.h"
+#include "codegen/ui/code_output.h"
+#include "platform/html_view.h"
+#include "shell/main_window.h"
 
 namespace {
 

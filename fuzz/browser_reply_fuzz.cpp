@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "browser_reply.h"
+#include "core/text.h"
 #include "fuzz_input.h"
-#include "image_list.h"
-#include "text.h"
+#include "imagelists/browser_reply.h"
+#include "imagelists/image_list.h"
 
 using zkfuzz::check;
 

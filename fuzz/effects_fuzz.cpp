@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "effect_edit.h"
+#include "core/text.h"
 #include "fuzz_input.h"
-#include "text.h"
+#include "texttools/effect_edit.h"
 
 using zkfuzz::check;
 

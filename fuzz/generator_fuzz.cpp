@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "code_generator.h"
-#include "preset_file.h"
+#include "codegen/code_generator.h"
+#include "core/text.h"
 #include "reference_generator.h"
-#include "settings_file.h"
-#include "text.h"
+#include "settings/preset_file.h"
+#include "settings/settings_file.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "fuzz_input.h"
-#include "image_list.h"
-#include "list_store.h"
-#include "text.h"
+#include "imagelists/image_list.h"
+#include "imagelists/list_store.h"
 
 using zkfuzz::check;
 

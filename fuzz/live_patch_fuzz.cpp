@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "html_patch.h"
+#include "platform/html_patch.h"
 
 using zkfuzz::check;
 

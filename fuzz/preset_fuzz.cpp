@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "preset_file.h"
+#include "settings/preset_file.h"
 
 using zkfuzz::check;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "settings_file.h"
-#include "text.h"
+#include "core/text.h"
+#include "settings/settings_file.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/text.h"
 #include "fuzz_input.h"
-#include "insertions.h"
-#include "status_clock.h"
-#include "text.h"
+#include "texttools/insertions.h"
+#include "texttools/status_clock.h"
 
 using zkfuzz::check;
 

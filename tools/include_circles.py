@@ -73,8 +73,10 @@ def main():
             if not m:
                 continue
             beside = os.path.normpath(os.path.join(os.path.dirname(f), m.group(1)))
+            rooted = os.path.normpath(os.path.join(root, m.group(1)))
             named = by_name.get(os.path.basename(m.group(1)), [])
-            target = beside if beside in texts else (named[0] if len(named) == 1 else None)
+            target = (rooted if rooted in texts else beside if beside in texts else
+                      named[0] if len(named) == 1 else None)
             if target:
                 includes[f].add(target)
 

@@ -1,4 +1,4 @@
-#include "cli.h"
+#include "cli/cli.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,13 +8,13 @@
 #include <optional>
 #include <sys/stat.h>
 
-#include "code_generator.h"
-#include "effect_edit.h"
-#include "options_file.h"
-#include "ordinary_file.h"
-#include "settings_file.h"
-#include "text.h"
-#include "text_effects.h"
+#include "codegen/code_generator.h"
+#include "core/ordinary_file.h"
+#include "core/text.h"
+#include "settings/options_file.h"
+#include "settings/settings_file.h"
+#include "texttools/effect_edit.h"
+#include "texttools/text_effects.h"
 
 namespace zk {
 namespace {

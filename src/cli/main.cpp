@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "cli.h"
+#include "cli/cli.h"
 
 namespace {
 

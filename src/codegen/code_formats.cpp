@@ -1,10 +1,10 @@
-#include "code_formats.h"
+#include "codegen/code_formats.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "string_utils.h"
-#include "text.h"
+#include "codegen/string_utils.h"
+#include "core/text.h"
 
 namespace zk {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formatting_state.h"
-#include "generator_options.h"
+#include "codegen/formatting_state.h"
+#include "codegen/generator_options.h"
 
 namespace zk {
 

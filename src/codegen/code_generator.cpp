@@ -1,13 +1,13 @@
-#include "code_generator.h"
+#include "codegen/code_generator.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <new>
 
-#include "code_formats.h"
-#include "string_utils.h"
-#include "text.h"
+#include "codegen/code_formats.h"
+#include "codegen/string_utils.h"
+#include "core/text.h"
 
 namespace zk {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "formatting_state.h"
-#include "generator_options.h"
-#include "gradient_sources.h"
+#include "codegen/formatting_state.h"
+#include "codegen/generator_options.h"
+#include "codegen/gradient_sources.h"
 
 namespace zk {
 

@@ -2,7 +2,7 @@
 // gradients that mix or turn colours the way the eye sees them.
 #pragma once
 
-#include "formatting_state.h"
+#include "codegen/formatting_state.h"
 
 namespace zk {
 

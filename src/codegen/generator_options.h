@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "gradient_sources.h"
+#include "codegen/gradient_sources.h"
 
 namespace zk {
 

@@ -1,9 +1,9 @@
-#include "gradient_sources.h"
+#include "codegen/gradient_sources.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "string_utils.h"
+#include "codegen/string_utils.h"
 
 namespace zk {
 namespace {
@@ -140,9 +140,9 @@ MixPath::MixPath(Color from, Color to, bool okLab) : from_(OkLabOf(from)), to_(O
 }
 
 MixPath::Node MixPath::exact(double f) const {
-    const LinearRgb rgb = MapIntoSrgb({from_.L + (to_.L - from_.L) * f,
-                                       from_.a + (to_.a - from_.a) * f,
-                                       from_.b + (to_.b - from_.b) * f});
+    const LinearRgb rgb =
+        MapIntoSrgb({from_.L + (to_.L - from_.L) * f, from_.a + (to_.a - from_.a) * f,
+                     from_.b + (to_.b - from_.b) * f});
     return {f, {EncodedChannel(rgb.r), EncodedChannel(rgb.g), EncodedChannel(rgb.b)}};
 }
 
@@ -154,8 +154,8 @@ void MixPath::split(const Node& left, const Node& right, int depth) {
     const Node middle = exact((left.f + right.f) / 2);
     bool straight = true;
     for (int ch = 0; ch < 3; ++ch)
-        straight = straight &&
-                   std::abs(middle.v[ch] - (left.v[ch] + right.v[ch]) / 2) <= kTolerance;
+        straight =
+            straight && std::abs(middle.v[ch] - (left.v[ch] + right.v[ch]) / 2) <= kTolerance;
     if (straight || depth == kDeepest) {
         nodes_.push_back(middle);
         nodes_.push_back(right);
@@ -211,7 +211,8 @@ LetterColours::LetterColours(const FormattingState& state, const GradientOptions
         last_ = 10.0 * span;
         // A full turn ends where it began: its last letter stops a step short, so that the
         // letters share the circle evenly and the first colour is not seen twice.
-        const double steps = static_cast<double>(lastPlace_) + (span == kMaxRainbowDegrees ? ways : 0);
+        const double steps =
+            static_cast<double>(lastPlace_) + (span == kMaxRainbowDegrees ? ways : 0);
         if (steps > 0)
             step_ = ways * last_ / steps;
         return;

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "colour_space.h"
-#include "formatting_state.h"
+#include "codegen/colour_space.h"
+#include "codegen/formatting_state.h"
 
 namespace zk {
 

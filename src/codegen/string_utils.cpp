@@ -1,27 +1,10 @@
-#include "string_utils.h"
+#include "codegen/string_utils.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 namespace zk {
 namespace {
-
-// Byte offset of code point number n (0-based) in a UTF-8 text; size() past the end.
-std::size_t offsetOfCodePoint(std::string_view text, std::size_t n) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (n == 0)
-                return i;
-            --n;
-        }
-    }
-    return text.size();
-}
-
-std::size_t codePoints(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
 
 // Default Windows system colours (0x00BBGGRR), by system colour index.
 constexpr Color kSystemColors[31] = {
@@ -32,71 +15,6 @@ constexpr Color kSystemColors[31] = {
 
 } // namespace
 
-std::string UpperCaseAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-std::string LowerCaseAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-std::string IntToBase(std::uint32_t value, int base) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    base = std::clamp(base, 2, 16);
-    std::string out;
-    do {
-        out += kDigits[value % static_cast<std::uint32_t>(base)];
-        value /= static_cast<std::uint32_t>(base);
-    } while (value != 0);
-    std::reverse(out.begin(), out.end());
-    return out;
-}
-
-std::string PadLeft(std::size_t width, char fill, std::string_view text) {
-    const std::size_t length = codePoints(text);
-    if (length > width)
-        return std::string(text.substr(offsetOfCodePoint(text, length - width)));
-    return std::string(width - length, fill) + std::string(text);
-}
-
-std::string RepeatChar(char fill, std::size_t count) { return std::string(count, fill); }
-
-std::string KeepLeft(std::string_view text, std::size_t count) {
-    return std::string(text.substr(0, offsetOfCodePoint(text, count)));
-}
-
-std::string KeepRight(std::string_view text, std::size_t count) {
-    const std::size_t length = codePoints(text);
-    if (count >= length)
-        return std::string(text);
-    return std::string(text.substr(offsetOfCodePoint(text, length - count)));
-}
-
-std::string ReplaceAll(std::string_view source, std::string_view search,
-                       std::string_view replacement) {
-    if (search.empty())
-        return std::string(source);
-    std::string out;
-    out.reserve(source.size());
-    std::size_t from = 0;
-    for (std::size_t at = source.find(search); at != std::string_view::npos;
-         at = source.find(search, from)) {
-        out.append(source, from, at - from);
-        out.append(replacement);
-        from = at + search.size();
-    }
-    out.append(source, from, std::string_view::npos);
-    return out;
-}
-
 Color ResolveColor(Color color) {
     if (color >= 0)
         return color;
@@ -105,8 +23,15 @@ Color ResolveColor(Color color) {
 }
 
 std::string ColorToHtml(Color color) {
-    const std::string digits = PadLeft(6, '0', IntToBase(static_cast<std::uint32_t>(color), 16));
-    return digits.substr(4, 2) + digits.substr(2, 2) + digits.substr(0, 2);
+    // 0x00BBGGRR: the bytes from the lowest, each as two upper-case digits.
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const auto value = static_cast<std::uint32_t>(color);
+    std::string html;
+    for (int shift = 0; shift < 24; shift += 8) {
+        html += kDigits[(value >> (shift + 4)) & 0xF];
+        html += kDigits[(value >> shift) & 0xF];
+    }
+    return html;
 }
 
 } // namespace zk

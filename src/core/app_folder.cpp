@@ -1,7 +1,7 @@
-#include "app_folder.h"
+#include "core/app_folder.h"
 
-#include "atomic_file.h"
-#include "ordinary_file.h"
+#include "core/atomic_file.h"
+#include "core/ordinary_file.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -66,14 +66,14 @@ constexpr Fingerprint kEarlierHelpPages[] = {
     {42654u, 0x84e2e40999e4d6daull},
 };
 constexpr Fingerprint kEarlierNameDayFiles[] = {
-    {8129u, 0x8f46787fdcc98bd4ull}, {8128u, 0xe3a816ef308d38efull},
+    {8129u, 0x8f46787fdcc98bd4ull},
+    {8128u, 0xe3a816ef308d38efull},
 };
 
 // The largest of them, with room: what is read of a user's copy to compare it.
 constexpr std::size_t kLargestEarlierCopy = std::size_t{1} << 20;
 
-template <std::size_t N>
-bool matchesOne(const Fingerprint (&known)[N], const std::string& bytes) {
+template <std::size_t N> bool matchesOne(const Fingerprint (&known)[N], const std::string& bytes) {
     bool sizeKnown = false;
     for (const Fingerprint& f : known)
         sizeKnown = sizeKnown || f.size == bytes.size();
@@ -130,10 +130,9 @@ AppFolderChoice chooseAppFolder(const std::string& executableFolder, const Folde
     std::error_code ec;
     const std::string data = choice.deliveredFolder + "Data";
     const bool hasData = fs::is_directory(data, ec);
-    const bool installed = facts.installedMarker(choice.deliveredFolder) ||
-                           isSystemFolder(choice.deliveredFolder) ||
-                           !facts.ownWritable(choice.deliveredFolder) ||
-                           (hasData && !facts.ownWritable(data));
+    const bool installed =
+        facts.installedMarker(choice.deliveredFolder) || isSystemFolder(choice.deliveredFolder) ||
+        !facts.ownWritable(choice.deliveredFolder) || (hasData && !facts.ownWritable(data));
     if (!installed)
         return choice;
 

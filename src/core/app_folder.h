@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data_paths.h"
+#include "core/data_paths.h"
 
 namespace zk {
 

@@ -1,4 +1,4 @@
-#include "ordinary_file.h"
+#include "core/ordinary_file.h"
 
 #include <cerrno>
 #include <cstdint>

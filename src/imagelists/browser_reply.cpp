@@ -1,4 +1,4 @@
-#include "browser_reply.h"
+#include "imagelists/browser_reply.h"
 
 #include <clocale>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <locale.h>
 
-#include "text.h"
+#include "core/text.h"
 
 namespace zk {
 

@@ -1,6 +1,6 @@
-#include "image_list.h"
+#include "imagelists/image_list.h"
 
-#include "text.h"
+#include "core/text.h"
 
 namespace zk {
 

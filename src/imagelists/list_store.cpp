@@ -1,4 +1,4 @@
-#include "list_store.h"
+#include "imagelists/list_store.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,8 +11,8 @@
 
 #include <optional>
 
-#include "ordinary_file.h"
-#include "text.h"
+#include "core/ordinary_file.h"
+#include "core/text.h"
 
 namespace zk {
 

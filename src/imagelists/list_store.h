@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "atomic_file.h"
+#include "core/atomic_file.h"
 
 namespace zk {
 

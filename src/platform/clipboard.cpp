@@ -1,10 +1,10 @@
-#include "clipboard.h"
+#include "platform/clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "page_picture.h"
+#include "platform/page_picture.h"
 
 namespace zk::platform {
 

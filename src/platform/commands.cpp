@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "platform/commands.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

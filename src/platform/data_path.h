@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "app_folder.h"
-#include "data_paths.h"
+#include "core/app_folder.h"
+#include "core/data_paths.h"
 
 namespace zk::platform {
 

@@ -1,4 +1,4 @@
-#include "editor_text.h"
+#include "platform/editor_text.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>

@@ -1,4 +1,4 @@
-#include "end_signals.h"
+#include "platform/end_signals.h"
 
 #include <QSocketNotifier>
 

@@ -1,4 +1,4 @@
-#include "html_patch.h"
+#include "platform/html_patch.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "text.h"
+#include "core/text.h"
 
 namespace zk::platform {
 

@@ -1,4 +1,4 @@
-#include "html_view.h"
+#include "platform/html_view.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +14,8 @@
 
 #include <unistd.h>
 
-#include "ordinary_file.h"
-#include "text.h"
+#include "core/ordinary_file.h"
+#include "core/text.h"
 
 namespace zk::platform {
 

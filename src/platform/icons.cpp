@@ -1,4 +1,4 @@
-#include "icons.h"
+#include "platform/icons.h"
 
 #include <QApplication>
 #include <QFontMetrics>

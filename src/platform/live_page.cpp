@@ -1,4 +1,4 @@
-#include "live_page.h"
+#include "platform/live_page.h"
 
 #include <QTimer>
 #include <QWebEnginePage>
@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "preview_page.h"
+#include "platform/preview_page.h"
 
 namespace zk::platform {
 

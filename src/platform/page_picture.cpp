@@ -1,4 +1,4 @@
-#include "page_picture.h"
+#include "platform/page_picture.h"
 
 #include <QBuffer>
 #include <QVariant>
@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "html_view.h"
+#include "platform/html_view.h"
 
 namespace zk::platform {
 

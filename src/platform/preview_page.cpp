@@ -1,14 +1,14 @@
-#include "preview_page.h"
+#include "platform/preview_page.h"
 
 #include <QFile>
 #include <QWebEngineView>
 
 #include <utility>
 
-#include "atomic_file.h"
-#include "html_view.h"
-#include "text.h"
-#include "window_host.h"
+#include "core/atomic_file.h"
+#include "core/text.h"
+#include "platform/html_view.h"
+#include "platform/window_host.h"
 
 namespace zk::platform {
 

@@ -1,4 +1,4 @@
-#include "single_instance.h"
+#include "platform/single_instance.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/logging.h"
 
 namespace zk::platform {
 
@@ -87,8 +89,8 @@ SingleInstance::SingleInstance(const QString& key, QObject* parent, int answerTi
         QLocalServer::removeServer(name);
         if (!server_->listen(name)) {
             // Still no server: run anyway rather than refuse to start at all.
-            qWarning("zelkohtml: cannot listen on %s: %s", qPrintable(name),
-                     qPrintable(server_->errorString()));
+            qCWarning(lcPlatform, "cannot listen on %s: %s", qPrintable(name),
+                      qPrintable(server_->errorString()));
         }
     }
     primary_ = true;

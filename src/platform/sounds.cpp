@@ -1,4 +1,4 @@
-#include "sounds.h"
+#include "platform/sounds.h"
 
 #include <QApplication>
 

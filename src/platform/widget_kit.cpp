@@ -1,4 +1,4 @@
-#include "widget_kit.h"
+#include "platform/widget_kit.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>

@@ -1,9 +1,9 @@
-#include "window_host.h"
+#include "platform/window_host.h"
 
 #include <QDir>
 
-#include "atomic_file.h"
-#include "dialogs.h"
+#include "core/atomic_file.h"
+#include "platform/dialogs.h"
 
 namespace zk::platform {
 

@@ -1,7 +1,7 @@
 // What a part of the main window may ask of the window itself: the error banner, the
 // overlay panels, the insertion at the caret of the editor, the web browser. A part is
-// given its host when it is made and never reaches into the window's or another part's
-// widgets; the main window implements this, a part's test a fake.
+// given its host when it is made and asks the window through it, never through the
+// window's widgets; the main window implements this, a part's test a fake.
 #pragma once
 
 #include <QString>

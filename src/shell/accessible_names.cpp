@@ -1,4 +1,4 @@
-#include "accessible_names.h"
+#include "shell/accessible_names.h"
 
 namespace zk::shell {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "accessibility.h"
+#include "platform/accessibility.h"
 
 namespace zk::shell {
 

@@ -2,7 +2,7 @@
 // buttons and menu items are built, and the wiring of what is not a table row (group items,
 // panel controls, the tray). Keyboard shortcuts belong to the context menus (see
 // CommandBuilder::dispatchShortcut).
-#include "main_window.h"
+#include "shell/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,13 +15,13 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "code_output.h"
-#include "commands.h"
-#include "image_list_panel.h"
-#include "preferences_panel.h"
-#include "presets.h"
-#include "style_commands.h"
-#include "tray.h"
+#include "codegen/ui/code_output.h"
+#include "codegen/ui/style_commands.h"
+#include "imagelists/ui/image_list_panel.h"
+#include "platform/commands.h"
+#include "platform/tray.h"
+#include "shell/ui/preferences_panel.h"
+#include "shell/ui/presets.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "draft.h"
+#include "shell/draft.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -6,12 +6,14 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
-#include "atomic_file.h"
-#include "editor_text.h"
-#include "ordinary_file.h"
-#include "text.h"
+#include "core/atomic_file.h"
+#include "core/ordinary_file.h"
+#include "core/text.h"
+#include "platform/editor_text.h"
+#include "shell/logging.h"
 
 namespace zk::ui {
 
@@ -60,7 +62,8 @@ void Draft::Discard() {
     Timer->stop();
     writer_.clear();
     writer_.waitForDone();
-    QFile::remove(path_);
+    if (!QFile::remove(path_) && QFile::exists(path_))
+        qCWarning(lcWindow, "the draft %s could not be removed", qPrintable(path_));
 }
 
 void Draft::Write() {
@@ -73,8 +76,12 @@ void Draft::Write() {
             return;
         if (text.empty())
             std::remove(path.c_str()); // nothing typed: nothing to bring back
-        else if (text.size() <= kMaxBytes)
-            writeFileAtomically(path, text);
+        else if (text.size() > kMaxBytes)
+            qCWarning(lcWindow, "no draft is kept of a text of %zu bytes (at most %zu)",
+                      text.size(), kMaxBytes);
+        else if (const WriteResult written = writeFileAtomically(path, text); !written.ok())
+            qCWarning(lcWindow, "the draft %s could not be written: %s", path.c_str(),
+                      std::strerror(written.error));
         ++writes_;
         emit written();
     });

@@ -1,10 +1,10 @@
 // Help page, and starting the web browser on a document.
-#include "main_window.h"
+#include "shell/main_window.h"
 
 #include <QFileInfo>
 
-#include "data_path.h"
-#include "shell.h"
+#include "platform/data_path.h"
+#include "platform/shell.h"
 
 QString TForm1::HelpPagePath() const {
     return zk::platform::deliveredDataPath(AppFolder, DeliveredFolder, zk::data::kHelpPage);

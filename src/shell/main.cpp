@@ -17,15 +17,15 @@
 #include <utility>
 #include <vector>
 
-#include "app_folder.h"
-#include "cli.h"
-#include "code_output.h"
-#include "dialogs.h"
-#include "draft.h"
-#include "end_signals.h"
-#include "html_view.h"
-#include "main_window.h"
-#include "single_instance.h"
+#include "cli/cli.h"
+#include "codegen/ui/code_output.h"
+#include "core/app_folder.h"
+#include "platform/dialogs.h"
+#include "platform/end_signals.h"
+#include "platform/html_view.h"
+#include "platform/single_instance.h"
+#include "shell/draft.h"
+#include "shell/main_window.h"
 
 namespace {
 

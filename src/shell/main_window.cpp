@@ -1,5 +1,5 @@
 // Construction of the window: regions, toolbars, menus, overlay panels and tray.
-#include "main_window.h"
+#include "shell/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,26 +25,26 @@
 
 #include <utility>
 
-#include "accessibility.h"
-#include "accessible_names.h"
-#include "character_table.h"
-#include "code_output.h"
-#include "data_path.h"
-#include "data_paths.h"
-#include "draft.h"
-#include "html_view.h"
-#include "icons.h"
-#include "image_list_panel.h"
-#include "plain_memo.h"
-#include "preferences_panel.h"
-#include "presets.h"
-#include "preview_page.h"
-#include "status_bar_clock.h"
-#include "style_commands.h"
-#include "text_tools.h"
-#include "tray.h"
-#include "widget_kit.h"
-#include "window_system.h"
+#include "codegen/ui/code_output.h"
+#include "codegen/ui/style_commands.h"
+#include "core/data_paths.h"
+#include "imagelists/ui/image_list_panel.h"
+#include "platform/accessibility.h"
+#include "platform/data_path.h"
+#include "platform/html_view.h"
+#include "platform/icons.h"
+#include "platform/plain_memo.h"
+#include "platform/preview_page.h"
+#include "platform/tray.h"
+#include "platform/widget_kit.h"
+#include "platform/window_system.h"
+#include "shell/accessible_names.h"
+#include "shell/draft.h"
+#include "shell/ui/preferences_panel.h"
+#include "shell/ui/presets.h"
+#include "texttools/ui/character_table.h"
+#include "texttools/ui/status_bar_clock.h"
+#include "texttools/ui/text_tools.h"
 
 using namespace zk::platform;
 

@@ -1,6 +1,7 @@
-// The main window Form1: its components, the state it keeps for the whole run and the
-// handlers of every command. The handlers are defined by subsystem in separate files;
-// each stays thin: read the widgets, call the core, write the result back.
+// The main window Form1: its regions and toolbars, the parts that own the commands and
+// panels (text tools, code output, style commands, image lists, preferences, presets,
+// character table), the state it keeps for the whole run and the window's own commands
+// (help, tray, always on top). It lays the parts out and wires them.
 #pragma once
 
 #include <QHash>
@@ -14,12 +15,12 @@
 #include <optional>
 #include <string>
 
-#include "code_generator.h"
-#include "commands.h"
-#include "options_file.h"
-#include "settings_file.h"
-#include "text_effects.h"
-#include "window_host.h"
+#include "codegen/code_generator.h"
+#include "platform/commands.h"
+#include "platform/window_host.h"
+#include "settings/options_file.h"
+#include "settings/settings_file.h"
+#include "texttools/text_effects.h"
 
 class QAction;
 class QButtonGroup;

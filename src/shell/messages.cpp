@@ -1,6 +1,6 @@
 // The window's own behaviour: the error banner, the overlay panels, the character table
 // font, always-on-top, the tray icon and its menu.
-#include "main_window.h"
+#include "shell/main_window.h"
 
 #include <QAction>
 #include <QFrame>
@@ -13,13 +13,13 @@
 #include <QToolTip>
 #include <QWindow>
 
-#include "character_table.h"
-#include "image_list_panel.h"
-#include "sounds.h"
-#include "text.h"
-#include "text_tools.h"
-#include "tray.h"
-#include "widget_kit.h"
+#include "core/text.h"
+#include "imagelists/ui/image_list_panel.h"
+#include "platform/sounds.h"
+#include "platform/tray.h"
+#include "platform/widget_kit.h"
+#include "texttools/ui/character_table.h"
+#include "texttools/ui/text_tools.h"
 
 using zk::platform::kParkLeft;
 using zk::platform::kParkTop;

@@ -1,6 +1,6 @@
 // Start-up and shutdown of the window: the Data tree, the saved state, the controls that
 // mirror it, and the save at the end.
-#include "main_window.h"
+#include "shell/main_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,18 +11,18 @@
 
 #include <cerrno>
 
-#include "autostart.h"
-#include "character_table.h"
-#include "code_output.h"
-#include "data_path.h"
-#include "data_tree.h"
-#include "dialogs.h"
-#include "draft.h"
-#include "image_list_panel.h"
-#include "style_commands.h"
-#include "text_tools.h"
-#include "tray.h"
-#include "window_system.h"
+#include "codegen/ui/code_output.h"
+#include "codegen/ui/style_commands.h"
+#include "imagelists/ui/image_list_panel.h"
+#include "platform/autostart.h"
+#include "platform/data_path.h"
+#include "platform/dialogs.h"
+#include "platform/tray.h"
+#include "platform/window_system.h"
+#include "settings/data_tree.h"
+#include "shell/draft.h"
+#include "texttools/ui/character_table.h"
+#include "texttools/ui/text_tools.h"
 
 namespace {
 

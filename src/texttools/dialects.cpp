@@ -1,8 +1,8 @@
-#include "dialects.h"
+#include "texttools/dialects.h"
 
 #include <vector>
 
-#include "effect_characters.h"
+#include "texttools/effect_characters.h"
 
 namespace zk {
 namespace {

@@ -1,6 +1,6 @@
-#include "effect_characters.h"
+#include "texttools/effect_characters.h"
 
-#include "text.h"
+#include "core/text.h"
 
 namespace zk::effects {
 

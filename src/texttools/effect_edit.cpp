@@ -1,10 +1,10 @@
-#include "effect_edit.h"
+#include "texttools/effect_edit.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "effect_characters.h"
-#include "text.h"
+#include "core/text.h"
+#include "texttools/effect_characters.h"
 
 namespace zk {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "text_effects.h"
+#include "texttools/text_effects.h"
 
 namespace zk {
 

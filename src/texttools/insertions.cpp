@@ -1,8 +1,8 @@
-#include "insertions.h"
+#include "texttools/insertions.h"
 
 #include <algorithm>
 
-#include "text.h"
+#include "core/text.h"
 
 namespace zk {
 namespace {

@@ -1,7 +1,7 @@
-#include "status_clock.h"
+#include "texttools/status_clock.h"
 
-#include "ordinary_file.h"
-#include "text.h"
+#include "core/ordinary_file.h"
+#include "core/text.h"
 
 #include <array>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "text_effects.h"
+#include "texttools/text_effects.h"
 
 #include <vector>
 
-#include "dialects.h"
-#include "effect_characters.h"
-#include "text.h"
+#include "core/text.h"
+#include "texttools/dialects.h"
+#include "texttools/effect_characters.h"
 
 namespace zk {
 namespace {

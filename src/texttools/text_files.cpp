@@ -1,9 +1,9 @@
-#include "text_files.h"
+#include "texttools/text_files.h"
 
 #include <array>
 
-#include "ordinary_file.h"
-#include "text.h"
+#include "core/ordinary_file.h"
+#include "core/text.h"
 
 namespace zk {
 namespace {

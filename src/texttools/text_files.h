@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "atomic_file.h"
+#include "core/atomic_file.h"
 
 namespace zk {
 

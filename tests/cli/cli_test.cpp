@@ -1,4 +1,4 @@
-#include "cli.h"
+#include "cli/cli.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <fstream>
 #include <sys/wait.h>
 
-#include "code_generator.h"
-#include "options_file.h"
-#include "settings_file.h"
-#include "text.h"
-#include "text_effects.h"
+#include "codegen/code_generator.h"
+#include "core/text.h"
+#include "settings/options_file.h"
+#include "settings/settings_file.h"
+#include "texttools/text_effects.h"
 
 namespace zk {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "colour_space.h"
-#include "string_utils.h"
+#include "codegen/colour_space.h"
+#include "codegen/string_utils.h"
 
 namespace zk {
 namespace {
@@ -86,15 +86,14 @@ TEST(ColourSpace, outOfGamutColoursAreMappedAsCssDoes) {
         std::uint32_t html;
     };
     const Case cases[] = {
-        {0.3, 0, 0x5E002B}, {0.3, 45, 0x571000}, {0.3, 90, 0x3D2B00}, {0.3, 135, 0x0E3900},
+        {0.3, 0, 0x5E002B},   {0.3, 45, 0x571000},  {0.3, 90, 0x3D2B00},  {0.3, 135, 0x0E3900},
         {0.3, 180, 0x00392F}, {0.3, 225, 0x00354B}, {0.3, 270, 0x180098}, {0.3, 315, 0x4B0066},
-        {0.5, 0, 0xBB005E}, {0.5, 45, 0xAC3600}, {0.5, 90, 0x7E5E00}, {0.5, 135, 0x307600},
+        {0.5, 0, 0xBB005E},   {0.5, 45, 0xAC3600},  {0.5, 90, 0x7E5E00},  {0.5, 135, 0x307600},
         {0.5, 180, 0x007766}, {0.5, 225, 0x006F95}, {0.5, 270, 0x3425FF}, {0.5, 315, 0x9900C8},
-        {0.7, 0, 0xFF4698}, {0.7, 45, 0xFF6100}, {0.7, 90, 0xC59800}, {0.7, 135, 0x55BB00},
+        {0.7, 0, 0xFF4698},   {0.7, 45, 0xFF6100},  {0.7, 90, 0xC59800},  {0.7, 135, 0x55BB00},
         {0.7, 180, 0x00BBA2}, {0.7, 225, 0x00B0E6}, {0.7, 270, 0x7494FF}, {0.7, 315, 0xDA55FF},
-        {0.9, 0, 0xFFC8DC}, {0.9, 45, 0xFFCEB2}, {0.9, 90, 0xFFD71C}, {0.9, 135, 0x81FF00},
-        {0.9, 180, 0x00FFE3}, {0.9, 225, 0x97ECFF}, {0.9, 270, 0xCCDDFF}, {0.9, 315, 0xF8CAFF}
-    };
+        {0.9, 0, 0xFFC8DC},   {0.9, 45, 0xFFCEB2},  {0.9, 90, 0xFFD71C},  {0.9, 135, 0x81FF00},
+        {0.9, 180, 0x00FFE3}, {0.9, 225, 0x97ECFF}, {0.9, 270, 0xCCDDFF}, {0.9, 315, 0xF8CAFF}};
     for (const Case& c : cases) {
         const OkLch wanted{c.L, 0.4, static_cast<double>(c.hue)};
         ASSERT_FALSE(InSrgbGamut(LinearOfOkLab(OkLabOf(wanted))));
@@ -107,9 +106,9 @@ TEST(ColourSpace, outOfGamutColoursAreMappedAsCssDoes) {
                 << c.L << " " << c.hue << " " << ColorToHtml(ColorOfOkLab(OkLabOf(wanted)));
     }
     // Blue mixed with a little white leaves sRGB: it stays next to blue, not a duller blue.
-    EXPECT_EQ(ColorToHtml(ColorOfOkLab({0.4525622529910659, -0.03242448570616233,
-                                        -0.3112163256718944})),
-              "0002FF");
+    EXPECT_EQ(
+        ColorToHtml(ColorOfOkLab({0.4525622529910659, -0.03242448570616233, -0.3112163256718944})),
+        "0002FF");
 }
 
 TEST(ColourSpace, lightnessBeyondBlackOrWhiteIsCut) {

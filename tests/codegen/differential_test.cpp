@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "code_generator.h"
+#include "codegen/code_generator.h"
 #include "reference_generator.h"
 
 namespace zk {

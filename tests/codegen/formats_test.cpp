@@ -8,9 +8,9 @@
 #include <regex>
 #include <vector>
 
-#include "code_formats.h"
-#include "code_generator.h"
-#include "string_utils.h"
+#include "codegen/code_formats.h"
+#include "codegen/code_generator.h"
+#include "codegen/string_utils.h"
 
 namespace zk {
 namespace {
@@ -382,18 +382,18 @@ TEST(Formats, typedTagsInHtml5) {
          "&lt;img src=javascript:alert(1)>"},
         {"a scheme in capitals, blanks and a tab", "<a href=\" JaVa\tScript:x\">x</a>", bodyOnly,
          kCss, "&lt;a href=\" JaVa\tScript:x\">x&lt;/a>"},
-        {"a scheme hidden behind a reference", "<a href=\"javascript&#58;x\">x</a>", bodyOnly,
-         kCss, "&lt;a href=\"javascript&#58;x\">x&lt;/a>"},
+        {"a scheme hidden behind a reference", "<a href=\"javascript&#58;x\">x</a>", bodyOnly, kCss,
+         "&lt;a href=\"javascript&#58;x\">x&lt;/a>"},
         {"a data picture", "<img src=\"data:image/png;base64,AA\">", bodyOnly, kCss,
          "&lt;img src=\"data:image/png;base64,AA\">"},
-        {"web, mail and relative addresses stay", 
+        {"web, mail and relative addresses stay",
          "<a href=\"HTTPS://x\">a</a><a href='mailto:m@x'>b</a><a href=\"/p:q\">c</a>"
          "<img src=\"?a=b:c\"><a href=\"p.html#x:y\">d</a>",
          bodyOnly, kCss,
          "<a href=\"HTTPS://x\">a</a><a href='mailto:m@x'>b</a><a href=\"/p:q\">c</a>"
          "<img src=\"?a=b:c\"><a href=\"p.html#x:y\">d</a>"},
-        {"BBCode: a script link stays as typed", "<a href=\"javascript:alert(1)\">x</a>",
-         bodyOnly, kBbcode, "<a href=\"javascript:alert(1)\">x</a>"},
+        {"BBCode: a script link stays as typed", "<a href=\"javascript:alert(1)\">x</a>", bodyOnly,
+         kBbcode, "<a href=\"javascript:alert(1)\">x</a>"},
         {"BBCode: a script picture stays as typed", "<img src=javascript:alert(1)>", bodyOnly,
          kBbcode, "<img src=javascript:alert(1)>"},
         {"BBCode: blanks around an address trimmed", "<a href=\"  http://e.org/  \">t</a>",
@@ -434,8 +434,7 @@ TEST(Formats, signatureStaysInItsPlace) {
          "Jerry &lt;3</b></span>&nbsp;<a href=\"http://ex.org/a%20b?%22c%22&amp;d\"><img "
          "src=\"a%3Cb.png\" alt=\"\" style=\"border:0\"></a>"},
         {"styles: a script link leaves the picture alone", "",
-         signature("", "p.gif", "javascript:alert(1)"), kCss,
-         "&nbsp;<img src=\"p.gif\" alt=\"\">"},
+         signature("", "p.gif", "javascript:alert(1)"), kCss, "&nbsp;<img src=\"p.gif\" alt=\"\">"},
         {"styles: a script picture is left out", "", signature("", "javascript:alert(1)", "x"),
          kCss, "&nbsp;"},
         {"BBCode: brackets of the text open and close nothing", "",
@@ -757,8 +756,9 @@ std::string typedTagsSpeltAsClassic(const std::string& code, bool keepLineBreaks
         const bool opens = code[i] == '<' && i + 1 < code.size() &&
                            (std::isalpha(static_cast<unsigned char>(code[i + 1])) ||
                             code[i + 1] == '/' || code[i + 1] == '!' || code[i + 1] == '?');
-        const bool own = std::any_of(std::begin(kOwn), std::end(kOwn),
-                                     [&](const char* t) { return code.compare(i, std::strlen(t), t) == 0; });
+        const bool own = std::any_of(std::begin(kOwn), std::end(kOwn), [&](const char* t) {
+            return code.compare(i, std::strlen(t), t) == 0;
+        });
         if (!opens || own) {
             out += code[i++];
             continue;
@@ -799,9 +799,9 @@ TEST(FormatsDifferential, stylesSpellTheClassicCodeElementForElement) {
                 std::string("<span style=\"font-size:") + kCssSizes[size - 1] + "\">");
         expected = std::regex_replace(expected, std::regex("</font>"), "</span>");
         expected = std::regex_replace(expected, std::regex("&nbsp"), "&nbsp;");
-        ASSERT_EQ(typedTagsSpeltAsClassic(GenerateCode(text, st, keepingLineBreaks(kCss, keep)),
-                                          keep),
-                  expected)
+        ASSERT_EQ(
+            typedTagsSpeltAsClassic(GenerateCode(text, st, keepingLineBreaks(kCss, keep)), keep),
+            expected)
             << "text: " << text;
     }
 }

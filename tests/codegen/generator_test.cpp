@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "code_generator.h"
-#include "string_utils.h"
+#include "codegen/code_generator.h"
+#include "codegen/string_utils.h"
 
 namespace zk {
 namespace {

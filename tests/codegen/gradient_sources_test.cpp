@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
-#include "code_generator.h"
-#include "colour_space.h"
+#include "codegen/code_generator.h"
+#include "codegen/colour_space.h"
+#include "codegen/string_utils.h"
 #include "reference_generator.h"
-#include "string_utils.h"
 
 namespace zk {
 namespace {
@@ -216,8 +216,10 @@ TEST(GradientSources, okLabMixesMatchTheCssGamutMapping) {
         {"blue to white, fourth letter", {kBlue, kWhite}, 1000, 3, "0005FF"},
     };
     for (const Case& c : cases) {
-        const std::vector<Color> row = coloursOf(multicolour(c.stops, GradientBlend::OkLab), c.letters);
-        const auto got = static_cast<std::uint32_t>(std::stoul(ColorToHtml(row[c.index]), nullptr, 16));
+        const std::vector<Color> row =
+            coloursOf(multicolour(c.stops, GradientBlend::OkLab), c.letters);
+        const auto got =
+            static_cast<std::uint32_t>(std::stoul(ColorToHtml(row[c.index]), nullptr, 16));
         const auto wanted = static_cast<std::uint32_t>(std::stoul(c.wanted, nullptr, 16));
         for (int shift = 0; shift < 24; shift += 8)
             EXPECT_LE(std::abs(static_cast<int>((got >> shift) & 0xFF) -
@@ -364,8 +366,7 @@ TEST(GradientSources, aRowHasTheColoursOfAsManyLetters) {
             GeneratorOptions options;
             options.gradient = g;
             const std::vector<Color> row = GradientRow(st, g, n);
-            EXPECT_EQ(html(row),
-                      tagColours(GenerateCode(std::string(n, 'x'), st, options)))
+            EXPECT_EQ(html(row), tagColours(GenerateCode(std::string(n, 'x'), st, options)))
                 << static_cast<int>(g.type) << " " << static_cast<int>(g.blend) << " n=" << n;
         }
     // The stops themselves at both ends.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "code_generator.h"
-#include "string_utils.h"
+#include "codegen/code_generator.h"
+#include "codegen/string_utils.h"
 
 namespace zk {
 namespace {
@@ -30,8 +30,8 @@ TEST(GradientArithmetic, everyChannelMatchesTheWorkedOutValue) {
         const GradientSteps steps(st, c.length);
         // Position p with t = p - 1 (t stays below the turning point in the symmetric rows).
         const Color color = steps.colorAt(c.t + 1);
-        EXPECT_EQ(color & 0xFF, c.channel) << c.start << "->" << c.end << " L=" << c.length
-                                           << " m=" << c.symmetry << " t=" << c.t;
+        EXPECT_EQ(color & 0xFF, c.channel)
+            << c.start << "->" << c.end << " L=" << c.length << " m=" << c.symmetry << " t=" << c.t;
     }
 }
 

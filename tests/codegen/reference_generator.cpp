@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "code_generator.h"
-#include "string_utils.h"
-#include "text.h"
+#include "codegen/code_generator.h"
+#include "codegen/string_utils.h"
+#include "core/text.h"
 
 namespace zk::reference {
 namespace {

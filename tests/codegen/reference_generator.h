@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "formatting_state.h"
+#include "codegen/formatting_state.h"
 
 namespace zk::reference {
 

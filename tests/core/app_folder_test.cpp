@@ -1,6 +1,6 @@
-#include "app_folder.h"
+#include "core/app_folder.h"
 
-#include "atomic_file.h"
+#include "core/atomic_file.h"
 #include "gtest_as_ordinary_user.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <utility>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -90,9 +90,9 @@ std::string deliveredFile(const std::string& relative) {
 
 struct ChoiceCase {
     const char* what;
-    std::string exe;               // relative to the temporary folder, or absolute
-    std::set<std::string> notOwn;  // folders not the user's own or not writable (relative)
-    std::set<std::string> marked;  // folders holding the install marker (relative)
+    std::string exe;              // relative to the temporary folder, or absolute
+    std::set<std::string> notOwn; // folders not the user's own or not writable (relative)
+    std::set<std::string> marked; // folders holding the install marker (relative)
     std::map<std::string, std::string> env;
     bool withData;
     std::string expected; // "EXE" for the executable's folder, else the folder itself
@@ -107,24 +107,63 @@ TEST_F(AppFolderChoice, ExecutableFolderOrTheUsersDataFolder) {
         {"build folder without a Data tree", "app", {}, {}, home, false, "EXE"},
         {"build or unpacked folder with its Data tree", "app", {}, {}, home, true, "EXE"},
         {"folder not the user's own (root running another's copy, or an install)",
-         "app", {"app"}, {}, home, true, user},
+         "app",
+         {"app"},
+         {},
+         home,
+         true,
+         user},
         {"read-only folder, XDG_DATA_HOME set",
-         "app", {"app"}, {}, {{"XDG_DATA_HOME", "/data/léa"}, {"HOME", "/home/léa"}}, true,
+         "app",
+         {"app"},
+         {},
+         {{"XDG_DATA_HOME", "/data/léa"}, {"HOME", "/home/léa"}},
+         true,
          "/data/léa/zelkohtml/"},
         {"read-only folder, XDG_DATA_HOME with a trailing slash",
-         "app", {"app"}, {}, {{"XDG_DATA_HOME", "/data/léa/"}}, true, "/data/léa/zelkohtml/"},
+         "app",
+         {"app"},
+         {},
+         {{"XDG_DATA_HOME", "/data/léa/"}},
+         true,
+         "/data/léa/zelkohtml/"},
         {"empty XDG_DATA_HOME is ignored",
-         "app", {"app"}, {}, {{"XDG_DATA_HOME", ""}, {"HOME", "/home/léa/"}}, true, user},
+         "app",
+         {"app"},
+         {},
+         {{"XDG_DATA_HOME", ""}, {"HOME", "/home/léa/"}},
+         true,
+         user},
         {"relative XDG_DATA_HOME is ignored",
-         "app", {"app"}, {}, {{"XDG_DATA_HOME", "données"}, {"HOME", "/home/léa"}}, true, user},
+         "app",
+         {"app"},
+         {},
+         {{"XDG_DATA_HOME", "données"}, {"HOME", "/home/léa"}},
+         true,
+         user},
         {"writable folder whose delivered Data tree is not the user's",
-         "app", {"app/Data"}, {}, home, true, user},
+         "app",
+         {"app/Data"},
+         {},
+         home,
+         true,
+         user},
         {"a Data folder that does not exist is not asked about",
-         "app", {"app/Data"}, {}, home, false, "EXE"},
+         "app",
+         {"app/Data"},
+         {},
+         home,
+         false,
+         "EXE"},
         // An installed copy run by the one who may write its folder: root.
         {"the install marker in a folder root owns", "app", {}, {"app"}, home, true, user},
         {"under /usr, writable (root)", "/usr/lib/zelkohtml", {}, {}, home, false, user},
-        {"under /usr/local, writable (root)", "/usr/local/lib/zelkohtml", {}, {}, home, false,
+        {"under /usr/local, writable (root)",
+         "/usr/local/lib/zelkohtml",
+         {},
+         {},
+         home,
+         false,
          user},
         {"under /opt, writable (root)", "/opt/zelkohtml", {}, {}, home, false, user},
         {"no usable home: the executable's folder stays", "app", {"app"}, {}, {}, true, "EXE"},
@@ -156,11 +195,16 @@ TEST_F(AppFolderChoice, TrailingSlashOfTheExecutableFolderIsKept) {
 
 TEST(SystemFolder, WhereInstalledProgramsLive) {
     const std::pair<const char*, bool> cases[] = {
-        {"/usr/lib/zelkohtml", true},       {"/usr/lib/zelkohtml/", true},
-        {"/usr/local/lib/zelkohtml", true}, {"/opt/zelkohtml", true},
-        {"/usr", true},                     {"/home/léa/usr/lib/zelkohtml", false},
-        {"/usrlocal/zelkohtml", false},     {"/optional/zelkohtml", false},
-        {"/work/build", false},             {"/tmp/zelkohtml", false},
+        {"/usr/lib/zelkohtml", true},
+        {"/usr/lib/zelkohtml/", true},
+        {"/usr/local/lib/zelkohtml", true},
+        {"/opt/zelkohtml", true},
+        {"/usr", true},
+        {"/home/léa/usr/lib/zelkohtml", false},
+        {"/usrlocal/zelkohtml", false},
+        {"/optional/zelkohtml", false},
+        {"/work/build", false},
+        {"/tmp/zelkohtml", false},
     };
     for (const auto& [folder, system] : cases)
         EXPECT_EQ(zk::isSystemFolder(folder), system) << folder;
@@ -325,8 +369,8 @@ TEST_F(DeliveredFiles, OnlyUnchangedCopiesAreRemoved) {
 
     EXPECT_EQ(zk::removeUnchangedCopies(path("copy") + "/"),
               (std::vector<std::string>{"Bin/fetes.txt"}));
-    EXPECT_EQ(listing("copy"),
-              (std::set<std::string>{"Data", "Data/Aide", "Data/Aide/ZelkoHTMLDOC.htm", "Data/Bin"}));
+    EXPECT_EQ(listing("copy"), (std::set<std::string>{"Data", "Data/Aide",
+                                                      "Data/Aide/ZelkoHTMLDOC.htm", "Data/Bin"}));
     EXPECT_TRUE(zk::removeUnchangedCopies(path("edited")).empty());
     EXPECT_EQ(get("edited/Data/Bin/fetes.txt"), fetes + "12 31 Moi\r\n");
     EXPECT_TRUE(zk::removeUnchangedCopies(path("link")).empty());

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "atomic_file.h"
+#include "core/atomic_file.h"
 #include "gtest_as_ordinary_user.h"
 
 namespace fs = std::filesystem;

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/ordinary_file.h"
 #include "gtest_as_ordinary_user.h"
-#include "ordinary_file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "text.h"
+#include "core/text.h"
 
 namespace zk {
 namespace {

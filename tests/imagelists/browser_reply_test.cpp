@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "browser_reply.h"
-#include "image_list.h"
+#include "imagelists/browser_reply.h"
+#include "imagelists/image_list.h"
 
 namespace zk {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "image_list.h"
-#include "text.h"
+#include "core/text.h"
+#include "imagelists/image_list.h"
 
 namespace zk {
 namespace {

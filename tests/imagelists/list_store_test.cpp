@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "gtest_as_ordinary_user.h"
-#include "list_store.h"
+#include "imagelists/list_store.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "as_ordinary_user.h"
-#include "autostart.h"
+#include "platform/autostart.h"
 #include "platform_tests.h"
 #include "test_env.h"
 

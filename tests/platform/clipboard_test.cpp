@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "clipboard.h"
+#include "platform/clipboard.h"
 #include "platform_tests.h"
 
 using namespace zk::platform;

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "dialogs.h"
+#include "platform/dialogs.h"
 #include "platform_tests.h"
 
 using namespace zk::platform;

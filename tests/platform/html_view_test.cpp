@@ -9,8 +9,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
-#include "html_view.h"
 #include "page_script.h"
+#include "platform/html_view.h"
 
 using namespace zk::platform;
 

@@ -6,10 +6,10 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "html_patch.h"
-#include "html_view.h"
-#include "live_page.h"
 #include "page_script.h"
+#include "platform/html_patch.h"
+#include "platform/html_view.h"
+#include "platform/live_page.h"
 
 using namespace zk::platform;
 

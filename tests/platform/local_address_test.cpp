@@ -2,7 +2,7 @@
 #include <QNetworkInterface>
 #include <QTest>
 
-#include "local_address.h"
+#include "platform/local_address.h"
 #include "platform_tests.h"
 
 using namespace zk::platform;

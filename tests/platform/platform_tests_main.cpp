@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dialogs.h"
+#include "platform/dialogs.h"
 #include "platform_tests.h"
 
 namespace {

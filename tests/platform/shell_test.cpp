@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/shell.h"
 #include "platform_tests.h"
-#include "shell.h"
 #include "test_env.h"
 
 using namespace zk::platform;

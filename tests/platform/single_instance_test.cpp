@@ -14,8 +14,8 @@
 
 #include <cstring>
 
+#include "platform/single_instance.h"
 #include "platform_tests.h"
-#include "single_instance.h"
 
 using namespace zk::platform;
 

@@ -3,8 +3,8 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
+#include "platform/tray.h"
 #include "platform_tests.h"
-#include "tray.h"
 
 using namespace zk::platform;
 

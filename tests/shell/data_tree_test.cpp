@@ -1,4 +1,4 @@
-#include "data_tree.h"
+#include "settings/data_tree.h"
 
 #include <gtest/gtest.h>
 

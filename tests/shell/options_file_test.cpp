@@ -1,4 +1,4 @@
-#include "options_file.h"
+#include "settings/options_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/text.h"
 #include "gtest_as_ordinary_user.h"
-#include "text.h"
 
 namespace zk {
 namespace {

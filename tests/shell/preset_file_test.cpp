@@ -1,4 +1,4 @@
-#include "preset_file.h"
+#include "settings/preset_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dialects.h"
+#include "texttools/dialects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "effect_edit.h"
+#include "texttools/effect_edit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "insertions.h"
+#include "texttools/insertions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The data delivered beside the program: the name-day file and the help page.
-#include "status_clock.h"
+#include "texttools/status_clock.h"
 
-#include "atomic_file.h"
-#include "text.h"
+#include "core/atomic_file.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "status_clock.h"
+#include "texttools/status_clock.h"
 
-#include "atomic_file.h"
+#include "core/atomic_file.h"
 
 #include <gtest/gtest.h>
 

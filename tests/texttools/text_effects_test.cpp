@@ -1,6 +1,6 @@
-#include "text_effects.h"
+#include "texttools/text_effects.h"
 
-#include "text.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "text_files.h"
+#include "texttools/text_files.h"
 
-#include "atomic_file.h"
+#include "core/atomic_file.h"
 
 #include <gtest/gtest.h>
 

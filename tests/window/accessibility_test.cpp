@@ -12,10 +12,10 @@
 #include <QToolButton>
 #include <QWebEngineView>
 
-#include "accessibility.h"
-#include "image_list_panel.h"
-#include "preferences_panel.h"
-#include "style_commands.h"
+#include "codegen/ui/style_commands.h"
+#include "imagelists/ui/image_list_panel.h"
+#include "platform/accessibility.h"
+#include "shell/ui/preferences_panel.h"
 #include "window_test_support.h"
 
 using zktest::AppFolder;

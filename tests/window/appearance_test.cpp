@@ -17,8 +17,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
-#include "presets.h"
-#include "style_commands.h"
+#include "codegen/ui/style_commands.h"
+#include "shell/ui/presets.h"
 #include "window_test_support.h"
 
 using zktest::AppFolder;

@@ -20,10 +20,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "browser_capture.h"
-#include "clipboard.h"
-#include "image_list_panel.h"
-#include "sounds.h"
+#include "imagelists/ui/image_list_panel.h"
+#include "imagelists/ui/browser_capture.h"
+#include "platform/clipboard.h"
+#include "platform/sounds.h"
 #include "window_test_support.h"
 
 using zk::platform::BrowserAnswer;

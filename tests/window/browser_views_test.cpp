@@ -12,10 +12,10 @@
 #include <QToolButton>
 #include <QWebEngineNavigationRequest>
 
-#include "image_list_panel.h"
-#include "live_page.h"
-#include "live_preview.h"
-#include "preferences_panel.h"
+#include "codegen/ui/live_preview.h"
+#include "imagelists/ui/image_list_panel.h"
+#include "platform/live_page.h"
+#include "shell/ui/preferences_panel.h"
 #include "window_test_support.h"
 
 using zktest::AppFolder;
@@ -249,17 +249,16 @@ private slots:
                 return server.received(QStringLiteral("/%1-%2").arg(name, round));
             };
             QVERIFY(waitForCompletePage(view, round));
-            QTRY_VERIFY2_WITH_TIMEOUT(asked(QStringLiteral("picture")) &&
-                                          asked(QStringLiteral("frame")),
-                                      qPrintable(round + QLatin1Char(' ') +
-                                                 server.requests.join(QLatin1Char(','))),
-                                      30000);
-            QCOMPARE(zktest::runScript(view,
-                                       QStringLiteral("document.querySelectorAll('object, "
-                                                      "embed, iframe[srcdoc]').length + ' ' + "
-                                                      "window.frames.length"))
-                         .toString(),
-                     QStringLiteral("0 1"));
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                asked(QStringLiteral("picture")) && asked(QStringLiteral("frame")),
+                qPrintable(round + QLatin1Char(' ') + server.requests.join(QLatin1Char(','))),
+                30000);
+            QCOMPARE(
+                zktest::runScript(view, QStringLiteral("document.querySelectorAll('object, "
+                                                       "embed, iframe[srcdoc]').length + ' ' + "
+                                                       "window.frames.length"))
+                    .toString(),
+                QStringLiteral("0 1"));
             QVERIFY2(!asked(QStringLiteral("object")), qPrintable(round));
             QVERIFY2(!asked(QStringLiteral("embed")), qPrintable(round));
         };

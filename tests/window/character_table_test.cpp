@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "character_table.h"
 #include "part_test_support.h"
+#include "texttools/ui/character_table.h"
 
 using namespace zktest;
 

@@ -9,13 +9,13 @@
 #include <QTimer>
 #include <QWebEngineView>
 
-#include "clipboard.h"
-#include "code_output.h"
-#include "options_file.h"
+#include "codegen/ui/code_output.h"
+#include "core/text.h"
 #include "part_test_support.h"
-#include "settings_file.h"
-#include "sounds.h"
-#include "text.h"
+#include "platform/clipboard.h"
+#include "platform/sounds.h"
+#include "settings/options_file.h"
+#include "settings/settings_file.h"
 
 using namespace zktest;
 
@@ -123,7 +123,8 @@ class CodeOutputPartTest final : public QObject {
         QImage copyAsPicture() {
             QSignalSpy done(part, &zk::ui::CodeOutput::pictureDone);
             part->CopiercommeImage1Click();
-            if (!QTest::qWaitFor([&done] { return done.count() == 1; }) ||
+            if (!QTest::qWaitFor([&done] { return done.count() == 1; },
+                                 zktest::kWindowSystemTimeoutMs) ||
                 !done.first().first().toBool())
                 return {};
             return copiedPicture();

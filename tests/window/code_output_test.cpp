@@ -6,10 +6,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "clipboard.h"
-#include "code_generator.h"
-#include "sounds.h"
-#include "style_commands.h"
+#include "codegen/code_generator.h"
+#include "codegen/ui/style_commands.h"
+#include "platform/clipboard.h"
+#include "platform/sounds.h"
 #include "window_test_support.h"
 
 using zktest::AppFolder;

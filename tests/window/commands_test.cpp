@@ -7,8 +7,8 @@
 #include <QPixmap>
 #include <QToolButton>
 
-#include "commands.h"
 #include "part_test_support.h"
+#include "platform/commands.h"
 
 using namespace zktest;
 

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "tray.h"
+#include "platform/tray.h"
 #include "window_test_support.h"
 #include "x11_support.h"
 

@@ -6,12 +6,12 @@
 #include <QSlider>
 #include <QToolButton>
 
-#include "colors.h"
-#include "gradient_choices.h"
-#include "gradient_stop_row.h"
-#include "gradient_swatch.h"
-#include "options_file.h"
 #include "part_test_support.h"
+#include "codegen/ui/colors.h"
+#include "settings/options_file.h"
+#include "shell/ui/gradient_choices.h"
+#include "shell/ui/gradient_stop_row.h"
+#include "shell/ui/gradient_swatch.h"
 
 using namespace zktest;
 

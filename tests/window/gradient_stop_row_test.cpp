@@ -3,8 +3,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
-#include "gradient_stop_row.h"
 #include "part_test_support.h"
+#include "shell/ui/gradient_stop_row.h"
 
 using namespace zktest;
 using Stops = std::vector<zk::Color>;

@@ -11,12 +11,12 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "gradient_choices.h"
-#include "gradient_stop_row.h"
-#include "gradient_swatch.h"
-#include "preferences_panel.h"
-#include "string_utils.h"
-#include "style_commands.h"
+#include "codegen/string_utils.h"
+#include "codegen/ui/style_commands.h"
+#include "shell/ui/gradient_choices.h"
+#include "shell/ui/gradient_stop_row.h"
+#include "shell/ui/gradient_swatch.h"
+#include "shell/ui/preferences_panel.h"
 #include "window_test_support.h"
 
 using zktest::AppFolder;

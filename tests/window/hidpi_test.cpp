@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "style_commands.h"
+#include "codegen/ui/style_commands.h"
 #include "window_test_support.h"
 
 using zktest::AppFolder;

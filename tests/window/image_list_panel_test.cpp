@@ -19,13 +19,13 @@
 
 #include <memory>
 
-#include "clipboard.h"
-#include "commands.h"
-#include "image_list_panel.h"
-#include "list_store.h"
+#include "imagelists/list_store.h"
+#include "imagelists/ui/image_list_panel.h"
 #include "part_test_support.h"
-#include "settings_file.h"
-#include "sounds.h"
+#include "platform/clipboard.h"
+#include "platform/commands.h"
+#include "platform/sounds.h"
+#include "settings/settings_file.h"
 
 using namespace zktest;
 

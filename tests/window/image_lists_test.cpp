@@ -18,10 +18,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "clipboard.h"
-#include "image_list_panel.h"
-#include "list_store.h"
-#include "sounds.h"
+#include "imagelists/list_store.h"
+#include "imagelists/ui/image_list_panel.h"
+#include "platform/clipboard.h"
+#include "platform/sounds.h"
 #include "window_test_support.h"
 
 using zktest::AppFolder;

@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <QWebEngineView>
 
-#include "html_view.h"
-#include "live_page.h"
-#include "live_preview.h"
+#include "codegen/ui/live_preview.h"
 #include "part_test_support.h"
+#include "platform/html_view.h"
+#include "platform/live_page.h"
 
 using zk::ui::LivePreview;
 

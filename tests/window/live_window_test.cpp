@@ -12,13 +12,13 @@
 #include <QToolButton>
 #include <QWebEngineView>
 
-#include "clipboard.h"
-#include "live_page.h"
-#include "live_preview.h"
-#include "preferences_panel.h"
-#include "status_bar_clock.h"
-#include "style_commands.h"
-#include "text.h"
+#include "codegen/ui/live_preview.h"
+#include "codegen/ui/style_commands.h"
+#include "core/text.h"
+#include "platform/clipboard.h"
+#include "platform/live_page.h"
+#include "shell/ui/preferences_panel.h"
+#include "texttools/ui/status_bar_clock.h"
 #include "window_test_support.h"
 
 using namespace zktest;

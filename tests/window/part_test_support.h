@@ -27,11 +27,11 @@
 #include <optional>
 
 #include "as_ordinary_user.h"
-#include "commands.h"
-#include "dialogs.h"
-#include "html_view.h"
-#include "settings_file.h"
-#include "window_host.h"
+#include "platform/commands.h"
+#include "platform/dialogs.h"
+#include "platform/html_view.h"
+#include "platform/window_host.h"
+#include "settings/settings_file.h"
 
 namespace zktest {
 

@@ -18,13 +18,13 @@
 
 #include <utility>
 
-#include "gradient_choices.h"
-#include "gradient_stop_row.h"
-#include "gradient_swatch.h"
-#include "options_file.h"
 #include "part_test_support.h"
-#include "preferences_panel.h"
-#include "radio_group.h"
+#include "settings/options_file.h"
+#include "shell/ui/gradient_choices.h"
+#include "shell/ui/gradient_stop_row.h"
+#include "shell/ui/gradient_swatch.h"
+#include "shell/ui/preferences_panel.h"
+#include "shell/ui/radio_group.h"
 
 using namespace zktest;
 using zk::ui::PreferencesPanel;

@@ -18,11 +18,11 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include "gradient_choices.h"
-#include "gradient_swatch.h"
-#include "preferences_panel.h"
-#include "radio_group.h"
-#include "style_commands.h"
+#include "codegen/ui/style_commands.h"
+#include "shell/ui/gradient_choices.h"
+#include "shell/ui/gradient_swatch.h"
+#include "shell/ui/preferences_panel.h"
+#include "shell/ui/radio_group.h"
 #include "window_test_support.h"
 
 using zk::ui::PreferencesPanel;
@@ -471,9 +471,8 @@ private slots:
         };
         zk::ui::GradientChoices* choices = prefs()->Choices;
         const WheelCase cases[] = {
-            {0, prefs()->CombFormat},       {1, prefs()->CombTaille},
-            {2, choices->SliderTeinte},     {2, choices->SliderEtendue},
-            {2, choices->CombTypeDeg},
+            {0, prefs()->CombFormat},    {1, prefs()->CombTaille},  {2, choices->SliderTeinte},
+            {2, choices->SliderEtendue}, {2, choices->CombTypeDeg},
         };
         const auto value = [](QWidget* w) {
             return w->property(qobject_cast<QComboBox*>(w) ? "currentIndex" : "value").toInt();
@@ -496,8 +495,8 @@ private slots:
             // The way that changes the value: a list goes down with the wheel turned towards
             // the user, a slider goes up with it turned away.
             auto* slider = qobject_cast<QSlider*>(c.control);
-            const int delta = slider ? (before < slider->maximum() ? 120 : -120)
-                                     : (before > 0 ? 120 : -120);
+            const int delta =
+                slider ? (before < slider->maximum() ? 120 : -120) : (before > 0 ? 120 : -120);
             for (int notch = 0; notch < 3; ++notch)
                 turn(c.control, delta);
             QCOMPARE(value(c.control), before);

@@ -6,8 +6,8 @@
 #include <QMenu>
 
 #include "part_test_support.h"
-#include "preset_file.h"
-#include "presets.h"
+#include "settings/preset_file.h"
+#include "shell/ui/presets.h"
 
 using namespace zktest;
 using zk::ui::Presets;

@@ -9,9 +9,9 @@
 
 #include <sys/stat.h>
 
-#include "preset_file.h"
-#include "presets.h"
-#include "style_commands.h"
+#include "codegen/ui/style_commands.h"
+#include "settings/preset_file.h"
+#include "shell/ui/presets.h"
 #include "window_test_support.h"
 
 using zktest::AppFolder;

@@ -5,7 +5,7 @@
 #include <QWebEngineView>
 
 #include "part_test_support.h"
-#include "preview_page.h"
+#include "platform/preview_page.h"
 
 using namespace zktest;
 

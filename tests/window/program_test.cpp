@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "clipboard.h"
+#include "platform/clipboard.h"
 #include "window_test_support.h"
 #include "x11_support.h"
 

@@ -4,17 +4,18 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <sys/stat.h>
 
-#include "autostart.h"
-#include "code_output.h"
-#include "draft.h"
-#include "style_commands.h"
-#include "tray.h"
+#include "codegen/ui/code_output.h"
+#include "codegen/ui/style_commands.h"
+#include "platform/autostart.h"
+#include "platform/tray.h"
+#include "shell/draft.h"
 #include "window_test_support.h"
 
 using zktest::AppFolder;
@@ -352,6 +353,23 @@ private slots:
             QCOMPARE(form->Memo1->toPlainText(), QString());
             QVERIFY(!form->PanError->isVisible());
         }
+    }
+
+    // A draft that cannot be written (a folder stands in its place) is said on the standard
+    // error; the window goes on without a word.
+    void draftThatCannotBeWrittenIsLogged() {
+        AppFolder folder;
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Data/Temp/Brouillon.txt/x"))));
+        auto form = zktest::openWindow(folder);
+        QTest::keyClicks(form->Memo1, QStringLiteral("un ete"));
+        QSignalSpy written(form->draft(), &zk::ui::Draft::written);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^the draft .*Brouillon\\.txt "
+                                                               "could not be written: .+")));
+        form->draft()->Timer->setInterval(0);
+        QVERIFY(written.wait());
+        QVERIFY(!form->PanError->isVisible());
+        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("un ete"));
     }
 
     void settingsFileThroughASymbolicLink() {

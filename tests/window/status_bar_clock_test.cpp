@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "part_test_support.h"
-#include "status_bar_clock.h"
+#include "texttools/ui/status_bar_clock.h"
 
 using namespace zktest;
 

@@ -8,8 +8,8 @@
 
 #include <sys/stat.h>
 
-#include "status_bar_clock.h"
-#include "status_clock.h"
+#include "texttools/status_clock.h"
+#include "texttools/ui/status_bar_clock.h"
 
 #include "window_test_support.h"
 

@@ -11,9 +11,9 @@
 
 #include <vector>
 
+#include "codegen/ui/style_commands.h"
 #include "part_test_support.h"
-#include "settings_file.h"
-#include "style_commands.h"
+#include "settings/settings_file.h"
 
 using namespace zktest;
 

@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "clipboard.h"
-#include "sounds.h"
-#include "style_commands.h"
+#include "codegen/ui/style_commands.h"
+#include "platform/clipboard.h"
+#include "platform/sounds.h"
 #include "window_test_support.h"
 
 using zktest::AppFolder;

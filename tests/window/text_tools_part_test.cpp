@@ -6,13 +6,13 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-#include "clipboard.h"
-#include "code_output.h"
-#include "options_file.h"
+#include "codegen/ui/code_output.h"
 #include "part_test_support.h"
-#include "settings_file.h"
-#include "text_effects.h"
-#include "text_tools.h"
+#include "platform/clipboard.h"
+#include "settings/options_file.h"
+#include "settings/settings_file.h"
+#include "texttools/text_effects.h"
+#include "texttools/ui/text_tools.h"
 
 using namespace zktest;
 

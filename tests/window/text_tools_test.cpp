@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "clipboard.h"
+#include "platform/clipboard.h"
 #include "window_test_support.h"
 
 using zktest::AppFolder;

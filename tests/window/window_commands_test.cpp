@@ -19,12 +19,12 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "image_list_panel.h"
-#include "preferences_panel.h"
-#include "presets.h"
-#include "sounds.h"
-#include "status_bar_clock.h"
-#include "style_commands.h"
+#include "codegen/ui/style_commands.h"
+#include "imagelists/ui/image_list_panel.h"
+#include "platform/sounds.h"
+#include "shell/ui/preferences_panel.h"
+#include "shell/ui/presets.h"
+#include "texttools/ui/status_bar_clock.h"
 #include "window_test_support.h"
 
 using zktest::AppFolder;

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "character_table.h"
-#include "code_output.h"
-#include "main_window.h"
+#include "codegen/ui/code_output.h"
 #include "part_test_support.h"
-#include "text_tools.h"
+#include "shell/main_window.h"
+#include "texttools/ui/character_table.h"
+#include "texttools/ui/text_tools.h"
 
 namespace zktest {
 

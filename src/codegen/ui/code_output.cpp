@@ -1,4 +1,4 @@
-#include "code_output.h"
+#include "codegen/ui/code_output.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,24 +15,24 @@
 #include <memory>
 #include <utility>
 
-#include "atomic_file.h"
-#include "clipboard.h"
-#include "data_path.h"
-#include "dialogs.h"
-#include "editor_text.h"
-#include "html_view.h"
-#include "live_preview.h"
-#include "options_file.h"
-#include "page_picture.h"
-#include "plain_memo.h"
-#include "preview_page.h"
-#include "settings_file.h"
-#include "shell.h"
-#include "sounds.h"
-#include "text.h"
-#include "text_files.h"
-#include "widget_kit.h"
-#include "window_host.h"
+#include "codegen/ui/live_preview.h"
+#include "core/atomic_file.h"
+#include "core/text.h"
+#include "platform/clipboard.h"
+#include "platform/data_path.h"
+#include "platform/dialogs.h"
+#include "platform/editor_text.h"
+#include "platform/html_view.h"
+#include "platform/page_picture.h"
+#include "platform/plain_memo.h"
+#include "platform/preview_page.h"
+#include "platform/shell.h"
+#include "platform/sounds.h"
+#include "platform/widget_kit.h"
+#include "platform/window_host.h"
+#include "settings/options_file.h"
+#include "settings/settings_file.h"
+#include "texttools/text_files.h"
 
 namespace zk::ui {
 
@@ -115,6 +115,14 @@ std::optional<std::string> CodeOutput::Generate() {
 
 bool CodeOutput::CodeViewOpen() const {
     return host_.OpenOverlayPanel() == zk::platform::OverlayPanel::CodeView;
+}
+
+QPlainTextEdit* CodeOutput::OpenCodeView() const {
+    return CodeViewOpen() ? Memo2 : nullptr;
+}
+
+void CodeOutput::UndoInCodeView() {
+    Memo2->undo();
 }
 
 zk::GeneratorOptions CodeOutput::GenerationOptions(bool keepLineBreaks) const {

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "code_generator.h"
-#include "commands.h"
-#include "live_preview.h"
+#include "codegen/code_generator.h"
+#include "codegen/ui/live_preview.h"
+#include "platform/commands.h"
 
 class QAction;
 class QFrame;
@@ -60,6 +60,11 @@ public:
 
     // The code view is the overlay panel open.
     bool CodeViewOpen() const;
+    // The code view's text box while the code view is open, where the edit commands act;
+    // nullptr while it is closed.
+    QPlainTextEdit* OpenCodeView() const;
+    // Undoes the last change typed into the code view.
+    void UndoInCodeView();
 
     // The code of the editor's text in the chosen format, its line breaks kept while the code
     // view is open (or when keepLineBreaks says so); nullopt, with a beep, while another

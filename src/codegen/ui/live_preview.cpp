@@ -1,4 +1,4 @@
-#include "live_preview.h"
+#include "codegen/ui/live_preview.h"
 
 #include <QTimer>
 #include <QWebEngineView>
@@ -8,9 +8,9 @@
 #include <thread>
 #include <utility>
 
-#include "html_patch.h"
-#include "live_page.h"
-#include "text.h"
+#include "core/text.h"
+#include "platform/html_patch.h"
+#include "platform/live_page.h"
 
 namespace zk::ui {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "live_page.h"
+#include "platform/live_page.h"
 
 class QWebEngineView;
 

@@ -1,4 +1,4 @@
-#include "style_commands.h"
+#include "codegen/ui/style_commands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -12,13 +12,13 @@
 
 #include <cstdint>
 
-#include "colors.h"
-#include "dialogs.h"
-#include "formatting_state.h"
-#include "icons.h"
-#include "settings_file.h"
-#include "widget_kit.h"
-#include "window_host.h"
+#include "codegen/formatting_state.h"
+#include "codegen/ui/colors.h"
+#include "platform/dialogs.h"
+#include "platform/icons.h"
+#include "platform/widget_kit.h"
+#include "platform/window_host.h"
+#include "settings/settings_file.h"
 
 namespace zk::ui {
 

@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-#include "commands.h"
+#include "platform/commands.h"
 
 class QAction;
 class QButtonGroup;

@@ -1,4 +1,4 @@
-#include "entry_rows.h"
+#include "imagelists/ui/entry_rows.h"
 
 #include <QFontMetrics>
 #include <QListWidget>

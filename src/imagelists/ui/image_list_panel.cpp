@@ -1,4 +1,4 @@
-#include "image_list_panel.h"
+#include "imagelists/ui/image_list_panel.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -24,17 +24,17 @@
 #include <iterator>
 #include <utility>
 
-#include "browser_capture.h"
-#include "clipboard.h"
-#include "data_path.h"
-#include "entry_rows.h"
-#include "image_list.h"
-#include "preview_page.h"
-#include "settings_file.h"
-#include "shell.h"
-#include "sounds.h"
-#include "widget_kit.h"
-#include "window_host.h"
+#include "imagelists/image_list.h"
+#include "imagelists/ui/entry_rows.h"
+#include "imagelists/ui/browser_capture.h"
+#include "platform/clipboard.h"
+#include "platform/data_path.h"
+#include "platform/preview_page.h"
+#include "platform/shell.h"
+#include "platform/sounds.h"
+#include "platform/widget_kit.h"
+#include "platform/window_host.h"
+#include "settings/settings_file.h"
 
 namespace zk::ui {
 

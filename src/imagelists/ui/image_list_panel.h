@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "list_store.h"
+#include "imagelists/list_store.h"
+#include "platform/commands.h"
 
 class QAction;
 class QComboBox;

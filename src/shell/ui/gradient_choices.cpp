@@ -1,4 +1,4 @@
-#include "gradient_choices.h"
+#include "shell/ui/gradient_choices.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "gradient_stop_row.h"
-#include "gradient_swatch.h"
-#include "options_file.h"
+#include "settings/options_file.h"
+#include "shell/ui/gradient_stop_row.h"
+#include "shell/ui/gradient_swatch.h"
 
 namespace zk::ui {
 namespace {

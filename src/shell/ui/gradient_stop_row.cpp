@@ -1,11 +1,11 @@
-#include "gradient_stop_row.h"
+#include "shell/ui/gradient_stop_row.h"
 
 #include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
 
-#include "colors.h"
-#include "dialogs.h"
+#include "codegen/ui/colors.h"
+#include "platform/dialogs.h"
 
 namespace zk::ui {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "gradient_sources.h"
+#include "codegen/gradient_sources.h"
 
 class QToolButton;
 

@@ -1,11 +1,11 @@
-#include "gradient_swatch.h"
+#include "shell/ui/gradient_swatch.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
 
-#include "colors.h"
+#include "codegen/ui/colors.h"
 
 namespace zk::ui {
 

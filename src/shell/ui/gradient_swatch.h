@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "formatting_state.h"
+#include "codegen/formatting_state.h"
 
 namespace zk::ui {
 

@@ -1,7 +1,7 @@
 // The "Dégradé" tab: the current gradient, the eight preset gradients and the commands that
 // choose and edit their colours. They act at once; editing a colour edits the selected preset
 // too.
-#include "preferences_panel.h"
+#include "shell/ui/preferences_panel.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -9,13 +9,13 @@
 
 #include <utility>
 
-#include "colors.h"
-#include "dialogs.h"
-#include "gradient_choices.h"
-#include "gradient_swatch.h"
-#include "icons.h"
-#include "settings_file.h"
-#include "window_host.h"
+#include "codegen/ui/colors.h"
+#include "platform/dialogs.h"
+#include "platform/icons.h"
+#include "platform/window_host.h"
+#include "settings/settings_file.h"
+#include "shell/ui/gradient_choices.h"
+#include "shell/ui/gradient_swatch.h"
 
 namespace zk::ui {
 

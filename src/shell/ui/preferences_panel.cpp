@@ -1,6 +1,6 @@
 // The panel, its "Général", "Scrolling", "Vagues" and "A propos..." tabs, filling the controls
 // from the state when it opens and copying them back when it is confirmed.
-#include "preferences_panel.h"
+#include "shell/ui/preferences_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,16 +16,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "dialogs.h"
-#include "gradient_choices.h"
-#include "gradient_swatch.h"
-#include "icons.h"
-#include "options_file.h"
-#include "radio_group.h"
-#include "settings_file.h"
-#include "shell.h"
-#include "widget_kit.h"
-#include "window_host.h"
+#include "platform/dialogs.h"
+#include "platform/icons.h"
+#include "platform/shell.h"
+#include "platform/widget_kit.h"
+#include "platform/window_host.h"
+#include "settings/options_file.h"
+#include "settings/settings_file.h"
+#include "shell/ui/gradient_choices.h"
+#include "shell/ui/gradient_swatch.h"
+#include "shell/ui/radio_group.h"
 
 namespace zk::ui {
 

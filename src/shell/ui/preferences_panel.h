@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "commands.h"
+#include "platform/commands.h"
 
 class QCheckBox;
 class QComboBox;

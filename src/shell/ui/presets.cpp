@@ -1,5 +1,5 @@
 // The presets menu Popup4: its slots, loading a slot's file and saving the formatting into it.
-#include "presets.h"
+#include "shell/ui/presets.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -9,12 +9,12 @@
 #include <cerrno>
 #include <utility>
 
-#include "data_path.h"
-#include "dialogs.h"
-#include "preset_file.h"
-#include "settings_file.h"
-#include "widget_kit.h"
-#include "window_host.h"
+#include "platform/data_path.h"
+#include "platform/dialogs.h"
+#include "platform/widget_kit.h"
+#include "platform/window_host.h"
+#include "settings/preset_file.h"
+#include "settings/settings_file.h"
 
 namespace zk::ui {
 

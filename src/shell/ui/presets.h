@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "commands.h"
+#include "platform/commands.h"
 
 class QAction;
 class QMenu;

@@ -1,4 +1,4 @@
-#include "radio_group.h"
+#include "shell/ui/radio_group.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -1,6 +1,6 @@
 // The "Signature" tab: its fields, the signature colour (which acts at once) and the preview
 // of the block built from the fields not yet confirmed.
-#include "preferences_panel.h"
+#include "shell/ui/preferences_panel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -8,15 +8,15 @@
 #include <QToolButton>
 #include <QWebEngineView>
 
-#include "code_generator.h"
-#include "colors.h"
-#include "data_path.h"
-#include "dialogs.h"
-#include "icons.h"
-#include "preview_page.h"
-#include "radio_group.h"
-#include "settings_file.h"
-#include "window_host.h"
+#include "codegen/code_generator.h"
+#include "codegen/ui/colors.h"
+#include "platform/data_path.h"
+#include "platform/dialogs.h"
+#include "platform/icons.h"
+#include "platform/preview_page.h"
+#include "platform/window_host.h"
+#include "settings/settings_file.h"
+#include "shell/ui/radio_group.h"
 
 namespace zk::ui {
 

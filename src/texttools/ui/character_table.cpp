@@ -1,4 +1,4 @@
-#include "character_table.h"
+#include "texttools/ui/character_table.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -11,10 +11,10 @@
 
 #include <utility>
 
-#include "insertions.h"
-#include "text.h"
-#include "widget_kit.h"
-#include "window_host.h"
+#include "core/text.h"
+#include "platform/widget_kit.h"
+#include "platform/window_host.h"
+#include "texttools/insertions.h"
 
 namespace zk::ui {
 

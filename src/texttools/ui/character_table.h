@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-#include "commands.h"
+#include "platform/commands.h"
 
 class QLabel;
 class QPushButton;

@@ -1,16 +1,16 @@
 // Cut, copy, paste, undo and select all, on the editor (Memo1) or on the code view while it is
 // shown. Undo has two modes: the editor's own undo, or after a text effect or an insertion the
 // exchange of the whole text with the clipboard.
-#include "text_tools.h"
+#include "texttools/ui/text_tools.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include "clipboard.h"
-#include "code_output.h"
-#include "editor_text.h"
-#include "plain_memo.h"
-#include "window_host.h"
+#include "codegen/ui/code_output.h"
+#include "platform/clipboard.h"
+#include "platform/editor_text.h"
+#include "platform/plain_memo.h"
+#include "platform/window_host.h"
 
 namespace zk::ui {
 
@@ -37,7 +37,8 @@ void cutSelection(QPlainTextEdit* editor) {
 } // namespace
 
 QPlainTextEdit* TextTools::EditTarget() const {
-    return codeOutput_.CodeViewOpen() ? codeOutput_.Memo2 : editor_;
+    QPlainTextEdit* codeView = codeOutput_.OpenCodeView();
+    return codeView ? codeView : editor_;
 }
 
 void TextTools::BoutCouperClick() {
@@ -60,7 +61,7 @@ void TextTools::BoutCollerClick() {
 
 void TextTools::BoutUndoClick() {
     if (codeOutput_.CodeViewOpen()) {
-        codeOutput_.Memo2->undo();
+        codeOutput_.UndoInCodeView();
         return;
     }
     if (UndoFromClipboard == 0) {

@@ -1,6 +1,6 @@
 // Text files: New, Open (and the document named on the command line), Save as text or as
 // an HTML page.
-#include "text_tools.h"
+#include "texttools/ui/text_tools.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,15 +9,15 @@
 
 #include <unistd.h>
 
-#include "code_output.h"
-#include "dialogs.h"
-#include "editor_text.h"
-#include "ordinary_file.h"
-#include "settings_file.h"
-#include "shell.h"
-#include "sounds.h"
-#include "text_files.h"
-#include "window_host.h"
+#include "codegen/ui/code_output.h"
+#include "core/ordinary_file.h"
+#include "platform/dialogs.h"
+#include "platform/editor_text.h"
+#include "platform/shell.h"
+#include "platform/sounds.h"
+#include "platform/window_host.h"
+#include "settings/settings_file.h"
+#include "texttools/text_files.h"
 
 namespace zk::ui {
 

@@ -1,18 +1,18 @@
 // Insertions at the caret of the editor (Memo1): links made from the selection, the background
 // sound, and the shared InsertAtCaret.
-#include "text_tools.h"
+#include "texttools/ui/text_tools.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QWidget>
 
-#include "clipboard.h"
-#include "dialogs.h"
-#include "editor_text.h"
-#include "insertions.h"
-#include "settings_file.h"
-#include "text_files.h"
-#include "window_host.h"
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/editor_text.h"
+#include "platform/window_host.h"
+#include "settings/settings_file.h"
+#include "texttools/insertions.h"
+#include "texttools/text_files.h"
 
 namespace zk::ui {
 

@@ -1,4 +1,4 @@
-#include "status_bar_clock.h"
+#include "texttools/ui/status_bar_clock.h"
 
 #include <QAbstractScrollArea>
 #include <QDateTime>
@@ -8,9 +8,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "data_path.h"
-#include "local_address.h"
-#include "status_clock.h"
+#include "platform/data_path.h"
+#include "platform/local_address.h"
+#include "texttools/status_clock.h"
 
 namespace zk::ui {
 

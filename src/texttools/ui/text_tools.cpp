@@ -1,16 +1,16 @@
-#include "text_tools.h"
+#include "texttools/ui/text_tools.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
 
 #include <iterator>
 
-#include "clipboard.h"
-#include "code_output.h"
-#include "editor_text.h"
-#include "effect_edit.h"
-#include "settings_file.h"
-#include "window_host.h"
+#include "codegen/ui/code_output.h"
+#include "platform/clipboard.h"
+#include "platform/editor_text.h"
+#include "platform/window_host.h"
+#include "settings/settings_file.h"
+#include "texttools/effect_edit.h"
 
 namespace zk::ui {
 

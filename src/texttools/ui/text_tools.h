@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "commands.h"
-#include "text_effects.h"
+#include "platform/commands.h"
+#include "texttools/text_effects.h"
 
 class QAction;
 class QMenu;

@@ -1,12 +1,12 @@
-#include "settings_file.h"
+#include "settings/settings_file.h"
 
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <type_traits>
 
-#include "ordinary_file.h"
-#include "text.h"
+#include "core/ordinary_file.h"
+#include "core/text.h"
 
 namespace zk {
 namespace {

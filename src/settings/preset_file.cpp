@@ -1,10 +1,10 @@
-#include "preset_file.h"
+#include "settings/preset_file.h"
 
 #include <cstdint>
 
-#include "ordinary_file.h"
-#include "text.h"
-#include "value_reader.h"
+#include "core/ordinary_file.h"
+#include "core/text.h"
+#include "settings/value_reader.h"
 
 namespace zk {
 namespace {

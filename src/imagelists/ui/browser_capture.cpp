@@ -1,4 +1,4 @@
-#include "browser_capture.h"
+#include "imagelists/ui/browser_capture.h"
 
 #include <QHostAddress>
 #include <QNetworkProxy>

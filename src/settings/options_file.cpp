@@ -1,12 +1,12 @@
-#include "options_file.h"
+#include "settings/options_file.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "ordinary_file.h"
-#include "string_utils.h"
-#include "text.h"
-#include "value_reader.h"
+#include "codegen/string_utils.h"
+#include "core/ordinary_file.h"
+#include "core/text.h"
+#include "settings/value_reader.h"
 
 namespace zk {
 namespace {

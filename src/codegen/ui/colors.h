@@ -4,7 +4,7 @@
 
 #include <QColor>
 
-#include "formatting_state.h"
+#include "codegen/formatting_state.h"
 
 namespace zk::ui {
 

@@ -1,4 +1,4 @@
-#include "value_reader.h"
+#include "settings/value_reader.h"
 
 namespace zk {
 namespace {

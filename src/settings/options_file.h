@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "atomic_file.h"
-#include "code_generator.h"
-#include "data_paths.h"
-#include "formatting_state.h"
-#include "gradient_sources.h"
+#include "codegen/code_generator.h"
+#include "codegen/formatting_state.h"
+#include "codegen/gradient_sources.h"
+#include "core/atomic_file.h"
+#include "core/data_paths.h"
 
 namespace zk {
 

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-#include "browser_reply.h"
+#include "imagelists/browser_reply.h"
 
 class QTcpSocket;
 class QTimer;

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "atomic_file.h"
-#include "formatting_state.h"
-#include "value_reader.h"
+#include "codegen/formatting_state.h"
+#include "core/atomic_file.h"
+#include "settings/value_reader.h"
 
 namespace zk {
 

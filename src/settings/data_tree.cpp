@@ -1,7 +1,7 @@
-#include "data_tree.h"
+#include "settings/data_tree.h"
 
-#include "atomic_file.h"
-#include "data_paths.h"
+#include "core/atomic_file.h"
+#include "core/data_paths.h"
 
 namespace zk {
 

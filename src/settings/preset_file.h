@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "atomic_file.h"
-#include "formatting_state.h"
-#include "settings_file.h"
+#include "codegen/formatting_state.h"
+#include "core/atomic_file.h"
+#include "settings/settings_file.h"
 
 namespace zk {
 

@@ -1,6 +1,6 @@
-#include "colors.h"
+#include "codegen/ui/colors.h"
 
-#include "string_utils.h"
+#include "codegen/string_utils.h"
 
 namespace zk::ui {
 

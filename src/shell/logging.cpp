@@ -1,0 +1,5 @@
+#include "shell/logging.h"
+
+namespace zk::ui {
+Q_LOGGING_CATEGORY(lcWindow, "zelkohtml.window", QtWarningMsg)
+}
