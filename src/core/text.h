@@ -41,6 +41,9 @@ std::size_t codePointCount(std::string_view utf8);
 // The value of a hexadecimal digit (either case); -1 for any other character.
 int hexDigitValue(char c);
 
+// text without the characters of blanks at its two ends.
+std::string_view trimmedOf(std::string_view text, std::string_view blanks);
+
 // A..Z lowered; every other byte, UTF-8 ones included, as it is.
 char lowerAscii(char c);
 // Whether a and b are the same once A..Z are lowered (names of options, headers, tags).

@@ -13,16 +13,14 @@ namespace zk {
 namespace {
 
 // The blanks trimmed from the ends of a header and allowed around a number.
+constexpr std::string_view kBlanks = " \t\n\v\f\r";
+
 bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return kBlanks.find(c) != std::string_view::npos;
 }
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return trimmedOf(s, kBlanks);
 }
 
 bool containsIgnoringCase(std::string_view text, std::string_view word) {

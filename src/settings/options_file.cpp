@@ -11,16 +11,9 @@
 namespace zk {
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
+// The blanks around a value.
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return trimmedOf(s, " \t");
 }
 
 template <typename T> bool setNumber(T& member, std::string_view text, int min, int max) {

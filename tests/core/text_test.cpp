@@ -98,3 +98,11 @@ TEST(Text, equalsIgnoringAsciiCaseFoldsOnlyAToZ) {
     EXPECT_EQ(zk::lowerAscii('Q'), 'q');
     EXPECT_EQ(zk::lowerAscii('\xC3'), '\xC3');
 }
+
+TEST(Text, trimmedOfCutsOnlyTheGivenBlanksAtBothEnds) {
+    EXPECT_EQ(zk::trimmedOf(" \t a b \t", " \t"), "a b");
+    EXPECT_EQ(zk::trimmedOf("\r\n x\n", " \t"), "\r\n x\n"); // only the blanks asked for
+    EXPECT_EQ(zk::trimmedOf(" \t ", " \t"), "");
+    EXPECT_EQ(zk::trimmedOf("", " "), "");
+    EXPECT_EQ(zk::trimmedOf("x", " "), "x");
+}
