@@ -489,8 +489,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the browser pane did not come\n");
         return 1;
     }
-    form.styleCommands()->BoutDegrade->click();
-    form.styleCommands()->BoutVague->click();
+    form.findChild<QToolButton*>(QStringLiteral("BoutDegrade"))->click();
+    form.findChild<QToolButton*>(QStringLiteral("BoutVague"))->click();
     if (!form.settings.fmt.GradientOn || !form.settings.fmt.WavesOn) {
         std::fprintf(stderr, "the gradient and the waves are not on\n");
         return 1;

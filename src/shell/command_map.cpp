@@ -62,10 +62,10 @@ void TForm1::WireCommands() {
     using Prefs = zk::ui::PreferencesPanel;
     mouseUpHandlers_.insert(BoutPreferences, &Prefs::BoutPreferencesMouseUp);
     mouseUpHandlers_.insert(BoutNavIntegre, &Prefs::BoutNavIntegreMouseUp);
-    mouseUpHandlers_.insert(styleCommands_->BoutSign, &Prefs::BoutSignMouseUp);
-    mouseUpHandlers_.insert(styleCommands_->BoutDegrade, &Prefs::BoutDegradeMouseUp);
-    mouseUpHandlers_.insert(styleCommands_->BoutScroll, &Prefs::BoutScrollMouseUp);
-    mouseUpHandlers_.insert(styleCommands_->BoutVague, &Prefs::BoutVagueMouseUp);
+    mouseUpHandlers_.insert(BoutSign, &Prefs::BoutSignMouseUp);
+    mouseUpHandlers_.insert(BoutDegrade, &Prefs::BoutDegradeMouseUp);
+    mouseUpHandlers_.insert(BoutScroll, &Prefs::BoutScrollMouseUp);
+    mouseUpHandlers_.insert(BoutVague, &Prefs::BoutVagueMouseUp);
 
     // The style commands wire their own menus; a loaded preset shows on their buttons and
     // menus, a chosen face in the character table

@@ -231,11 +231,12 @@ void TForm1::BuildSideToolbar() {
     BoutSound = place(Commands->button(Panel1, textTools_, TextCmd::BoutSound), x, next());
     BoutLien = place(Commands->button(Panel1, textTools_, TextCmd::BoutLien), x, next());
     BoutMisc = place(Commands->button(Panel1, textTools_, TextCmd::BoutMisc), x, next());
-    makeDropDown(BoutMisc, textTools_->Popup3);
+    makeDropDown(BoutMisc, textTools_->EffectsMenu());
     using Style = zk::ui::StyleCommands::Cmd;
-    for (const Style id :
-         {Style::BoutSign, Style::BoutScroll, Style::BoutVague, Style::BoutDegrade})
-        place(styleCommands_->MakeButton(Panel1, id), x, next());
+    BoutSign = place(styleCommands_->MakeButton(Panel1, Style::BoutSign), x, next());
+    BoutScroll = place(styleCommands_->MakeButton(Panel1, Style::BoutScroll), x, next());
+    BoutVague = place(styleCommands_->MakeButton(Panel1, Style::BoutVague), x, next());
+    BoutDegrade = place(styleCommands_->MakeButton(Panel1, Style::BoutDegrade), x, next());
     BoutCode = place(Commands->button(Panel1, codeOutput_, OutputCmd::BoutCode), x, next());
     BoutCarac = place(Commands->button(Panel1, characterTable_, CharCmd::BoutCarac), x, next());
     BoutCarac->setText(QStringLiteral("abc"));
@@ -245,7 +246,7 @@ void TForm1::BuildSideToolbar() {
     caracPalette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
     BoutCarac->setPalette(caracPalette);
     BoutPredefini = place(Commands->button(Panel1, this, Cmd::BoutPredefini), x, next());
-    makeDropDown(BoutPredefini, presets_->Popup4);
+    makeDropDown(BoutPredefini, presets_->Menu());
     BoutHelp = place(Commands->button(Panel1, this, Cmd::BoutHelp), x, next());
 }
 
@@ -311,7 +312,7 @@ void TForm1::BuildTray() {
 QWidget* TForm1::OverlayPanelWidget(OverlayPanel n) const {
     switch (n) {
     case OverlayPanel::CharacterTable:
-        return characterTable_->Panel3;
+        return characterTable_->Panel();
     case OverlayPanel::ImageLists:
         return imagePanel_->Panel7;
     case OverlayPanel::CodeView:

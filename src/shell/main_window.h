@@ -264,6 +264,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The effect buttons the style commands make, placed here; their right button opens
+    // the preferences on their tab.
+    QToolButton* BoutSign = nullptr;
+    QToolButton* BoutScroll = nullptr;
+    QToolButton* BoutVague = nullptr;
+    QToolButton* BoutDegrade = nullptr;
+
     void BuildWindow();
     void BuildMenus();
     void BuildTopToolbar();

@@ -3,6 +3,7 @@
 // command of the toolbars and panels can be reached from the keyboard.
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -74,8 +75,9 @@ private slots:
         walk(QStringLiteral("window"), nullptr);
 
         form->characterTable()->BoutCaracClick();
-        QTRY_VERIFY(form->characterTable()->Panel3->isVisible());
-        walk(QStringLiteral("character table"), form->characterTable()->Panel3);
+        QTRY_VERIFY(form->findChild<QWidget*>(QStringLiteral("Panel3"))->isVisible());
+        walk(QStringLiteral("character table"),
+             form->findChild<QWidget*>(QStringLiteral("Panel3")));
 
         form->imagePanel()->BoutImageClick();
         QTRY_VERIFY(form->imagePanel()->Panel7->isVisible());
@@ -161,7 +163,7 @@ private slots:
             const char* description; // empty: none needed
         };
         const Case cases[] = {
-            {form->styleCommands()->BoutFontGras, "Gras", ""},
+            {form->findChild<QToolButton*>(QStringLiteral("BoutFontGras")), "Gras", ""},
             {form->BoutPreferences, "Préférences", "Raccourci : F9"},
             {form->BoutCouper, "Couper", "Raccourci : Shift+Del"},
             {form->BoutNavIntegre, "Aperçu", "Raccourci : F12"},
@@ -201,35 +203,40 @@ private slots:
         QStringList missing;
         for (QWidget* toolbar : {form->Panel2, form->Panel5, form->Panel1})
             for (QToolButton* b : toolbar->findChildren<QToolButton*>())
-                if (!reached.contains(b) && b->group() != form->styleCommands()->AlignGroup)
+                if (!reached.contains(b) &&
+                    b->group() != form->findChild<QButtonGroup*>(QStringLiteral("AlignGroup")))
                     missing.append(b->objectName());
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
-        QVERIFY(reached.contains(form->styleCommands()->BoutAlignGauche));
-        form->styleCommands()->BoutAlignGauche->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(form->styleCommands()->BoutAlignGauche->hasFocus());
-        QTest::keyClick(form->styleCommands()->BoutAlignGauche, Qt::Key_Right);
-        QTRY_VERIFY(form->styleCommands()->BoutAlignCentre->isChecked());
+        QVERIFY(reached.contains(form->findChild<QToolButton*>(QStringLiteral("BoutAlignGauche"))));
+        form->findChild<QToolButton*>(QStringLiteral("BoutAlignGauche"))
+            ->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(form->findChild<QToolButton*>(QStringLiteral("BoutAlignGauche"))->hasFocus());
+        QTest::keyClick(form->findChild<QToolButton*>(QStringLiteral("BoutAlignGauche")),
+                        Qt::Key_Right);
+        QTRY_VERIFY(form->findChild<QToolButton*>(QStringLiteral("BoutAlignCentre"))->isChecked());
         QCOMPARE(form->LastCommand, QStringLiteral("BoutAlignCentreClick"));
 
         // Space on a focused button runs its command.
-        form->styleCommands()->BoutFontGras->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(form->styleCommands()->BoutFontGras->hasFocus());
-        QTest::keyClick(form->styleCommands()->BoutFontGras, Qt::Key_Space);
+        form->findChild<QToolButton*>(QStringLiteral("BoutFontGras"))->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(form->findChild<QToolButton*>(QStringLiteral("BoutFontGras"))->hasFocus());
+        QTest::keyClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontGras")),
+                        Qt::Key_Space);
         QCOMPARE(form->LastCommand, QStringLiteral("BoutFontGrasClick"));
-        QVERIFY(form->styleCommands()->BoutFontGras->isChecked());
+        QVERIFY(form->findChild<QToolButton*>(QStringLiteral("BoutFontGras"))->isChecked());
 
         // A click leaves the focus in the editor.
         form->Memo1->setFocus();
         QTRY_VERIFY(form->Memo1->hasFocus());
-        QTest::mouseClick(form->styleCommands()->BoutFontItalique, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontItalique")),
+                          Qt::LeftButton);
         QCOMPARE(form->LastCommand, QStringLiteral("BoutFontItaliqueClick"));
         QVERIFY(form->Memo1->hasFocus());
 
         // A drop-down button opens its menu from the keyboard.
         bool opened = false;
-        zktest::whenShown(form->textTools()->Popup3, [&] {
+        zktest::whenShown(form->findChild<QMenu*>(QStringLiteral("Popup3")), [&] {
             opened = true;
-            form->textTools()->Popup3->hide();
+            form->findChild<QMenu*>(QStringLiteral("Popup3"))->hide();
         });
         form->BoutMisc->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(form->BoutMisc->hasFocus());

@@ -154,10 +154,13 @@ private slots:
             QToolButton* button;
             QMenu* menu;
         };
-        const Case cases[] = {{form->styleCommands()->BoutTaille, form->styleCommands()->Popup1},
-                              {form->BoutMisc, form->textTools()->Popup3},
-                              {form->BoutPredefini, form->presets()->Popup4},
-                              {form->styleCommands()->BoutFntName, form->styleCommands()->Popup6}};
+        const Case cases[] = {
+            {form->findChild<QToolButton*>(QStringLiteral("BoutTaille")),
+             form->findChild<QMenu*>(QStringLiteral("Popup1"))},
+            {form->BoutMisc, form->findChild<QMenu*>(QStringLiteral("Popup3"))},
+            {form->BoutPredefini, form->findChild<QMenu*>(QStringLiteral("Popup4"))},
+            {form->findChild<QToolButton*>(QStringLiteral("BoutFntName")),
+             form->findChild<QMenu*>(QStringLiteral("Popup6"))}};
         for (const Case& c : cases) {
             QToolButton* button = c.button;
             QMenu* menu = c.menu;
@@ -182,14 +185,18 @@ private slots:
 
     // The size and preset menus are one-of-many choices: their items carry radio marks.
     void sizeAndPresetMenusAreOneOfMany() {
-        for (QMenu* menu : {form->styleCommands()->Popup1, form->presets()->Popup4}) {
+        for (QMenu* menu : {form->findChild<QMenu*>(QStringLiteral("Popup1")),
+                            form->findChild<QMenu*>(QStringLiteral("Popup4"))}) {
             for (QAction* item : menu->actions()) {
-                if (item->isSeparator() || item == form->presets()->SauvegarderP)
+                if (item->isSeparator() ||
+                    item == form->findChild<QAction*>(QStringLiteral("SauvegarderP")))
                     continue;
                 QCOMPARE(menuItemOption(menu, item).checkType, QStyleOptionMenuItem::Exclusive);
             }
         }
-        QCOMPARE(menuItemOption(form->presets()->Popup4, form->presets()->SauvegarderP).checkType,
+        QCOMPARE(menuItemOption(form->findChild<QMenu*>(QStringLiteral("Popup4")),
+                                form->findChild<QAction*>(QStringLiteral("SauvegarderP")))
+                     .checkType,
                  QStyleOptionMenuItem::NotCheckable);
         // Choosing the checked item again keeps it checked.
         form->MenuItem(QStringLiteral("H3"))->trigger();
@@ -201,10 +208,12 @@ private slots:
     // The caption letters of the toolbar stand about as tall as the icons' drawings (16 by
     // 16 pixels) beside them, and fit their buttons.
     void toolbarLettersMatchTheIcons() {
-        for (QToolButton* b :
-             {form->styleCommands()->BoutFntName, form->styleCommands()->BoutNormal,
-              form->styleCommands()->BoutFontGras, form->styleCommands()->BoutFontItalique,
-              form->styleCommands()->BoutFontSouligne, form->styleCommands()->BoutFontBarre}) {
+        for (QToolButton* b : {form->findChild<QToolButton*>(QStringLiteral("BoutFntName")),
+                               form->findChild<QToolButton*>(QStringLiteral("BoutNormal")),
+                               form->findChild<QToolButton*>(QStringLiteral("BoutFontGras")),
+                               form->findChild<QToolButton*>(QStringLiteral("BoutFontItalique")),
+                               form->findChild<QToolButton*>(QStringLiteral("BoutFontSouligne")),
+                               form->findChild<QToolButton*>(QStringLiteral("BoutFontBarre"))}) {
             const QRect letter = QFontMetrics(b->font()).tightBoundingRect(b->text());
             QVERIFY2(
                 letter.height() >= 10 && letter.height() <= 16,

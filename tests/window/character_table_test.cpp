@@ -20,7 +20,8 @@ class CharacterTableTest final : public QObject {
         FakeHost host;
         zk::ui::CharacterTable* part = nullptr;
         QLabel* cell(int n) const {
-            return part->Panel3->findChild<QLabel*>(QStringLiteral("CH%1").arg(n));
+            return host.window.findChild<QWidget*>(QStringLiteral("Panel3"))
+                ->findChild<QLabel*>(QStringLiteral("CH%1").arg(n));
         }
     };
 
@@ -28,17 +29,21 @@ private slots:
     // The panel is made parked and hidden; its cells come once, when built.
     void cellsAreBuiltOnce() {
         Setup s;
-        QCOMPARE(s.part->Panel3->parentWidget(), &s.host.window);
-        QVERIFY(!s.part->Panel3->isVisibleTo(&s.host.window));
-        QCOMPARE(s.part->Panel3->size(), QSize(280, 288));
-        QCOMPARE(s.part->CharCode->text(), QStringLiteral("255"));
+        QCOMPARE(s.host.window.findChild<QWidget*>(QStringLiteral("Panel3"))->parentWidget(),
+                 &s.host.window);
+        QVERIFY(!s.host.window.findChild<QWidget*>(QStringLiteral("Panel3"))
+                     ->isVisibleTo(&s.host.window));
+        QCOMPARE(s.host.window.findChild<QWidget*>(QStringLiteral("Panel3"))->size(),
+                 QSize(280, 288));
+        QCOMPARE(s.host.window.findChild<QLabel*>(QStringLiteral("CharCode"))->text(),
+                 QStringLiteral("255"));
         QVERIFY(!s.cell(0));
         s.part->BuildCharacterTable();
         s.part->BuildCharacterTable();
-        QCOMPARE(
-            s.part->Panel3->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^CH\\d+$")))
-                .size(),
-            224);
+        QCOMPARE(s.host.window.findChild<QWidget*>(QStringLiteral("Panel3"))
+                     ->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^CH\\d+$")))
+                     .size(),
+                 224);
         QCOMPARE(s.cell(223)->property("Tag").toInt(), 255);
         QCOMPARE(s.cell(117)->text(), QString(QChar(0x2022)));
     }
@@ -63,8 +68,9 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, QPointF(8, 8), cell->mapToGlobal(QPointF(8, 8)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(cell, &move);
-        QCOMPARE(s.part->CharLoop->text(), character);
-        QCOMPARE(s.part->CharCode->text(), QString::number(n + 32));
+        QCOMPARE(s.host.window.findChild<QLabel*>(QStringLiteral("CharLoop"))->text(), character);
+        QCOMPARE(s.host.window.findChild<QLabel*>(QStringLiteral("CharCode"))->text(),
+                 QString::number(n + 32));
         QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(8, 8));
         QCOMPARE(s.host.insertions, (QList<QPair<QString, QString>>{{character, QString()}}));
         // A press dragged off the cell, or another button, inserts nothing.
@@ -96,9 +102,12 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, QPointF(8, 8), cell->mapToGlobal(QPointF(8, 8)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(cell, &move);
-        QVERIFY2(s.part->CharLoop->text().contains(QLatin1Char('>') + hex + QLatin1Char('<')),
-                 qPrintable(s.part->CharLoop->text()));
-        QCOMPARE(s.part->CharCode->text(), QString::number(code));
+        QVERIFY2(s.host.window.findChild<QLabel*>(QStringLiteral("CharLoop"))
+                     ->text()
+                     .contains(QLatin1Char('>') + hex + QLatin1Char('<')),
+                 qPrintable(s.host.window.findChild<QLabel*>(QStringLiteral("CharLoop"))->text()));
+        QCOMPARE(s.host.window.findChild<QLabel*>(QStringLiteral("CharCode"))->text(),
+                 QString::number(code));
         QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(8, 8));
         QCOMPARE(s.host.insertions,
                  (QList<QPair<QString, QString>>{{QString(QChar(char16_t(code))), QString()}}));
@@ -118,14 +127,19 @@ private slots:
         QCOMPARE(button->objectName(), QStringLiteral("BoutCarac"));
         QCOMPARE(button->toolTip(), QStringLiteral("Table des caractères"));
         s.part->ApplyCharacterTableFont(QStringLiteral("Courier New"));
-        QCOMPARE(s.part->Panel3->font().family(), QStringLiteral("Courier New"));
-        s.part->Panel3->setFont(QFont(QStringLiteral("Verdana")));
+        QCOMPARE(s.host.window.findChild<QWidget*>(QStringLiteral("Panel3"))->font().family(),
+                 QStringLiteral("Courier New"));
+        s.host.window.findChild<QWidget*>(QStringLiteral("Panel3"))
+            ->setFont(QFont(QStringLiteral("Verdana")));
         button->click();
         QCOMPARE(s.host.lastCommand, QStringLiteral("BoutCaracClick"));
         QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::CharacterTable);
-        QCOMPARE(s.part->Panel3->font().family(), QStringLiteral("Courier New"));
-        QCOMPARE(s.part->CharLoop->font().family(), QStringLiteral("Courier New"));
-        QCOMPARE(s.part->CharLoop->font().pointSize(), 18);
+        QCOMPARE(s.host.window.findChild<QWidget*>(QStringLiteral("Panel3"))->font().family(),
+                 QStringLiteral("Courier New"));
+        QCOMPARE(s.host.window.findChild<QLabel*>(QStringLiteral("CharLoop"))->font().family(),
+                 QStringLiteral("Courier New"));
+        QCOMPARE(s.host.window.findChild<QLabel*>(QStringLiteral("CharLoop"))->font().pointSize(),
+                 18);
         const int closes = s.host.closeCalls;
         button->click();
         QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
@@ -133,7 +147,7 @@ private slots:
 
         button->click();
         QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::CharacterTable);
-        s.part->BoutCharOk->click();
+        s.host.window.findChild<QPushButton*>(QStringLiteral("BoutCharOk"))->click();
         QCOMPARE(s.host.lastCommand, QStringLiteral("BoutCharOkClick"));
         QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
         QVERIFY(s.host.insertions.isEmpty());

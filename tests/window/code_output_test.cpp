@@ -92,11 +92,12 @@ private slots:
         // Typing, the gradient button and the preview button, as a user would.
         QTest::keyClicks(form->Memo1, QStringLiteral("Hello world"));
         QTest::mouseClick(form->BoutCarac, Qt::LeftButton); // a panel open over the window
-        QTest::mouseClick(form->styleCommands()->BoutDegrade, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutDegrade")),
+                          Qt::LeftButton);
         QTest::mouseClick(form->BoutNavIntegre, Qt::LeftButton);
         QCOMPARE(int(form->settings.fmt.GradientOn), 1);
         QCOMPARE(int(form->OpenPanel), 0); // the preview closes it so that the pane shows
-        QVERIFY(!form->characterTable()->Panel3->isVisible());
+        QVERIFY(!form->findChild<QWidget*>(QStringLiteral("Panel3"))->isVisible());
 
         const QByteArray code = QByteArray::fromStdString(form->codeOutput()->GeneratedCode());
         QVERIFY(code.contains("<font color=\"#FF0000\">H</font>"));
@@ -137,7 +138,8 @@ private slots:
         folder->writeOptions("GradientType=1\r\nGradientStops=#000000,#FFFFFF\r\n");
         form = zktest::openWindow(*folder);
         QTest::keyClicks(form->Memo1, QStringLiteral("ab c"));
-        QTest::mouseClick(form->styleCommands()->BoutDegrade, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutDegrade")),
+                          Qt::LeftButton);
         QTest::mouseClick(form->BoutNavIntegre, Qt::LeftButton);
         QVERIFY2(form->codeOutput()->GeneratedCode().find("<font color=\"#000000\">a</font><font "
                                                           "color=\"#808080\">b</font> <font "

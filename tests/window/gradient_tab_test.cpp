@@ -50,7 +50,8 @@ private:
     // Opens the preferences on "Dégradé" as a right click on the gradient button
     // does.
     void openGradientTab() {
-        QTest::mouseClick(form->styleCommands()->BoutDegrade, Qt::RightButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutDegrade")),
+                          Qt::RightButton);
         QTRY_VERIFY(prefs()->Panel9->isVisible());
         QCOMPARE(prefs()->PageControl1->currentIndex(), 2);
     }
@@ -59,8 +60,9 @@ private:
     // them once its body holds lastLetter.
     QStringList previewColours(const QString& text, const QString& lastLetter) {
         form->Memo1->setPlainText(text);
-        if (!form->styleCommands()->BoutDegrade->isChecked())
-            QTest::mouseClick(form->styleCommands()->BoutDegrade, Qt::LeftButton);
+        if (!form->findChild<QToolButton*>(QStringLiteral("BoutDegrade"))->isChecked())
+            QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutDegrade")),
+                              Qt::LeftButton);
         form->Memo1->setFocus();
         QTest::keyClick(form->Memo1, Qt::Key_F12);
         QWebEngineView* view = form->codeOutput()->WebB;

@@ -81,8 +81,8 @@ private slots:
 
     void toolbarIconsAreDrawnAtDeviceResolution() {
         // Buttons whose drawings have curves and slants: an enlarged picture shows steps.
-        for (QToolButton* button :
-             {form->BoutLien, form->BoutNavIntegre, form->styleCommands()->BoutDegrade}) {
+        for (QToolButton* button : {form->BoutLien, form->BoutNavIntegre,
+                                    form->findChild<QToolButton*>(QStringLiteral("BoutDegrade"))}) {
             const QString name = button->objectName();
             const QSize logical = button->iconSize();
             QCOMPARE(logical, QSize(16, 16));

@@ -106,7 +106,7 @@ private slots:
         const QByteArray startPage = readFile(form->codeOutput()->PreviewPagePath());
         const QStringList files = listing(temp);
 
-        form->styleCommands()->BoutFontGras->click();
+        form->findChild<QToolButton*>(QStringLiteral("BoutFontGras"))->click();
         QVERIFY(live()->pending());
         live()->updateNow();
         type(QStringLiteral("Bon"));
@@ -120,7 +120,7 @@ private slots:
         QVERIFY(live()->page()->pushes() > pushes);
 
         // The marquee keeps running while the text in it changes.
-        form->styleCommands()->BoutScroll->click();
+        form->findChild<QToolButton*>(QStringLiteral("BoutScroll"))->click();
         live()->updateNow();
         QTRY_COMPARE(textOf(pane(), QStringLiteral("marquee")), QStringLiteral("Bonjour é€"));
         QCOMPARE(evaluate(pane(), QStringLiteral("document.querySelector('marquee').zkMark = 'x'")),
@@ -144,7 +144,7 @@ private slots:
         type(QStringLiteral("abc"));
         QTRY_VERIFY(evaluate(pane(), QStringLiteral("document.body.textContent"))
                         .contains(QStringLiteral("abc")));
-        form->textTools()->C4->trigger(); // upper case
+        form->findChild<QAction*>(QStringLiteral("C4"))->trigger(); // upper case
         live()->updateNow();
         QTRY_VERIFY(evaluate(pane(), QStringLiteral("document.body.textContent"))
                         .contains(QStringLiteral("ABC")));
@@ -212,7 +212,7 @@ private slots:
     // key goes on live from there.
     void previewKeyWorksAsBefore() {
         openReady();
-        form->styleCommands()->BoutFontItalique->click();
+        form->findChild<QToolButton*>(QStringLiteral("BoutFontItalique"))->click();
         type(QStringLiteral("vu"));
         QTRY_COMPARE(textOf(pane(), QStringLiteral("i")), QStringLiteral("vu"));
         const std::string code = form->codeOutput()->Generate().value_or("none");
@@ -306,7 +306,7 @@ private slots:
     // page never follows it level by level.
     void deeplyNestedPasteIsShown() {
         openReady();
-        form->styleCommands()->BoutDegrade->click();
+        form->findChild<QToolButton*>(QStringLiteral("BoutDegrade"))->click();
         QCOMPARE(int(form->settings.fmt.GradientOn), 1);
         const QString deep = QStringLiteral("<b>").repeated(30000) + QStringLiteral("x") +
                              QStringLiteral("</b>").repeated(30000);

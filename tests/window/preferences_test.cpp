@@ -403,17 +403,20 @@ private slots:
         open();
         for (int on : {0, 1}) {
             form->settings.fmt.ScrollingOn = static_cast<std::uint8_t>(on);
-            form->styleCommands()->BoutScroll->setChecked(on == 1);
+            form->findChild<QToolButton*>(QStringLiteral("BoutScroll"))->setChecked(on == 1);
             form->LastCommand.clear();
-            QTest::mouseClick(form->styleCommands()->BoutScroll, Qt::RightButton);
+            QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutScroll")),
+                              Qt::RightButton);
             QVERIFY(prefs()->Panel9->isVisible());
             QCOMPARE(prefs()->PageControl1->currentIndex(), 3);
             QCOMPARE(prefs()->PageControl1->tabText(3), QStringLiteral("Scrolling"));
             QCOMPARE(int(form->settings.fmt.ScrollingOn), on);
-            QCOMPARE(form->styleCommands()->BoutScroll->isChecked(), on == 1);
+            QCOMPARE(form->findChild<QToolButton*>(QStringLiteral("BoutScroll"))->isChecked(),
+                     on == 1);
             QVERIFY(form->LastCommand.isEmpty());
             // A second right click applies and closes.
-            QTest::mouseClick(form->styleCommands()->BoutScroll, Qt::RightButton);
+            QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutScroll")),
+                              Qt::RightButton);
             QVERIFY(!prefs()->Panel9->isVisible());
             QCOMPARE(int(form->settings.fmt.ScrollingOn), on);
         }
@@ -523,7 +526,8 @@ private slots:
         QVERIFY(!prefs()->Panel9->isVisible());
         QCOMPARE(int(form->OpenPanel), 0);
         // A right click sets a valid tab first and opens it.
-        QTest::mouseClick(form->styleCommands()->BoutVague, Qt::RightButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutVague")),
+                          Qt::RightButton);
         QVERIFY(prefs()->Panel9->isVisible());
         QCOMPARE(prefs()->PageControl1->currentIndex(), 4);
     }
@@ -833,7 +837,8 @@ private slots:
     void formatRowsChangeTheCodeAndSurviveCloseAndStart() {
         open();
         form->Memo1->setPlainText(QStringLiteral("ab"));
-        QTest::mouseClick(form->styleCommands()->BoutDegrade, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutDegrade")),
+                          Qt::LeftButton);
         QTest::mouseClick(form->BoutCode, Qt::LeftButton);
         QTRY_VERIFY(form->codeOutput()->Memo2->toPlainText().contains(QStringLiteral("<font")));
         QVERIFY(!form->codeOutput()->Memo2->toPlainText().contains(QStringLiteral("[color=")));

@@ -58,7 +58,7 @@ private slots:
 
     void menuHoldsEightSlotsAndSave() {
         Setup s;
-        const QList<QAction*> items = s.presets.Popup4->actions();
+        const QList<QAction*> items = s.presets.Menu()->actions();
         QCOMPARE(items.size(), 10);
         for (int k = 1; k <= 8; ++k) {
             QCOMPARE(items.at(k - 1), s.presets.SlotItem(k));
@@ -67,8 +67,8 @@ private slots:
         }
         QVERIFY(items.at(8)->isSeparator());
         QCOMPARE(items.at(8)->objectName(), QStringLiteral("N8"));
-        QCOMPARE(items.at(9), s.presets.SauvegarderP);
-        QCOMPARE(s.presets.Popup4->parentWidget(), &s.host.window);
+        QCOMPARE(items.at(9), s.host.window.findChild<QAction*>(QStringLiteral("SauvegarderP")));
+        QCOMPARE(s.presets.Menu()->parentWidget(), &s.host.window);
     }
 
     void chosenSlotIsLoadedAndToldToTheWindow() {
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(s.settings.fmt.FontSizeIndex, before.FontSizeIndex);
         // Saving then creates the file of that slot.
         s.settings.fmt.Bold = 1;
-        s.presets.SauvegarderP->trigger();
+        s.host.window.findChild<QAction*>(QStringLiteral("SauvegarderP"))->trigger();
         QCOMPARE(s.host.lastCommand, QStringLiteral("SauvegarderPClick"));
         QCOMPARE(s.replaceAsked, QStringList{s.slotFile(2)});
         QCOMPARE(readFile(s.slotFile(2)).split('\n').at(4), QByteArray("1\r"));

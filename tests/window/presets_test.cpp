@@ -37,13 +37,13 @@ struct Buttons {
 };
 
 Buttons buttonsOf(TForm1* f) {
-    return {f->styleCommands()->BoutAlignGauche->isChecked(),
-            f->styleCommands()->BoutAlignCentre->isChecked(),
-            f->styleCommands()->BoutAlignDroite->isChecked(),
-            f->styleCommands()->BoutFontGras->isChecked(),
-            f->styleCommands()->BoutFontItalique->isChecked(),
-            f->styleCommands()->BoutFontSouligne->isChecked(),
-            f->styleCommands()->BoutFontBarre->isChecked()};
+    return {f->findChild<QToolButton*>(QStringLiteral("BoutAlignGauche"))->isChecked(),
+            f->findChild<QToolButton*>(QStringLiteral("BoutAlignCentre"))->isChecked(),
+            f->findChild<QToolButton*>(QStringLiteral("BoutAlignDroite"))->isChecked(),
+            f->findChild<QToolButton*>(QStringLiteral("BoutFontGras"))->isChecked(),
+            f->findChild<QToolButton*>(QStringLiteral("BoutFontItalique"))->isChecked(),
+            f->findChild<QToolButton*>(QStringLiteral("BoutFontSouligne"))->isChecked(),
+            f->findChild<QToolButton*>(QStringLiteral("BoutFontBarre"))->isChecked()};
 }
 
 } // namespace
@@ -95,14 +95,18 @@ private slots:
         open();
         form->MenuItem(QStringLiteral("T17"))->trigger();
         form->MenuItem(QStringLiteral("H3"))->trigger();
-        QTest::mouseClick(form->styleCommands()->BoutAlignCentre, Qt::LeftButton);
-        QTest::mouseClick(form->styleCommands()->BoutFontGras, Qt::LeftButton);
-        QTest::mouseClick(form->styleCommands()->BoutFontBarre, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutAlignCentre")),
+                          Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontGras")),
+                          Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontBarre")),
+                          Qt::LeftButton);
         zktest::dialogs().color = QColor(255, 0, 0);
-        QTest::mouseClick(form->styleCommands()->BoutFontcouleur, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontcouleur")),
+                          Qt::LeftButton);
         QCOMPARE(form->settings.fmt.FontColor, 255);
         form->MenuItem(QStringLiteral("P1"))->setChecked(false); // the save leaves marks alone
-        form->presets()->SauvegarderP->trigger();
+        form->findChild<QAction*>(QStringLiteral("SauvegarderP"))->trigger();
         QCOMPARE(form->LastCommand, QStringLiteral("SauvegarderPClick"));
         QCOMPARE(zktest::readFile(presetFile(0)),
                  QByteArray("17\r\n3\r\n255\r\n1\r\n1\r\n0\r\n0\r\n8\r\n"));
@@ -128,8 +132,9 @@ private slots:
         form->BoutErrorClick();
 
         // "&Sauvegarder" now defines it.
-        QTest::mouseClick(form->styleCommands()->BoutFontItalique, Qt::LeftButton);
-        form->presets()->SauvegarderP->trigger();
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontItalique")),
+                          Qt::LeftButton);
+        form->findChild<QAction*>(QStringLiteral("SauvegarderP"))->trigger();
         QCOMPARE(zktest::readFile(presetFile(2)),
                  QByteArray("0\r\n6\r\n0\r\n0\r\n0\r\n2\r\n0\r\n0\r\n"));
         QVERIFY(!form->PanError->isVisible());
@@ -166,8 +171,10 @@ private slots:
         QCOMPARE(checkedItem(form.get(), QStringLiteral("H"), 1, 7), 3);
         QCOMPARE(checkedItem(form.get(), QStringLiteral("T"), 0, 23), 17);
         QVERIFY(buttonsOf(form.get()) == (Buttons{false, true, false, true, false, false, true}));
-        QCOMPARE(form->characterTable()->Panel3->font().family(), QStringLiteral("Tahoma"));
-        QCOMPARE(form->characterTable()->CharLoop->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Panel3"))->font().family(),
+                 QStringLiteral("Tahoma"));
+        QCOMPARE(form->findChild<QLabel*>(QStringLiteral("CharLoop"))->font().family(),
+                 QStringLiteral("Tahoma"));
         QCOMPARE(form->codeOutput()->GeneratedCode(), before); // no code is generated
 
         // Another slot: every button follows it, those that were down included.
@@ -223,8 +230,10 @@ private slots:
         else
             QCOMPARE(QString::fromStdString(f.FontFace),
                      form->MenuItem(QStringLiteral("T%1").arg(checkedFace))->text());
-        QCOMPARE(form->styleCommands()->BoutFontGras->isChecked(), bold != 0);
-        QCOMPARE(form->styleCommands()->BoutFontBarre->isChecked(), strike != 0);
+        QCOMPARE(form->findChild<QToolButton*>(QStringLiteral("BoutFontGras"))->isChecked(),
+                 bold != 0);
+        QCOMPARE(form->findChild<QToolButton*>(QStringLiteral("BoutFontBarre"))->isChecked(),
+                 strike != 0);
     }
 
     void garbageGivesInvalidNumericInputAndKeepsTheValuesReadBefore() {
@@ -264,7 +273,7 @@ private slots:
         QCOMPARE(zktest::dialogs().errors.size(), 1);
         QCOMPARE(f.FontFace, std::string("Arial"));
         // Saving over the slot leaves the kept copy alone.
-        form->presets()->SauvegarderP->trigger();
+        form->findChild<QAction*>(QStringLiteral("SauvegarderP"))->trigger();
         QCOMPARE(zktest::readFile(presetFile(3) + QStringLiteral(".bak")), bad);
     }
 
@@ -295,8 +304,9 @@ private slots:
         writePreset(0, "17\r\n3\r\n255\r\n1\r\n1\r\n0\r\n0\r\n8\r\n");
         QVERIFY(QFile::setPermissions(presetFile(0),
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        QTest::mouseClick(form->styleCommands()->BoutFontItalique, Qt::LeftButton);
-        form->presets()->SauvegarderP->trigger();
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontItalique")),
+                          Qt::LeftButton);
+        form->findChild<QAction*>(QStringLiteral("SauvegarderP"))->trigger();
         QVERIFY(form->PanError->isVisible());
         QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
         QCOMPARE(zktest::readFile(presetFile(0)),
@@ -312,7 +322,7 @@ private slots:
         QFile blocker(presets);
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
         blocker.close();
-        form->presets()->SauvegarderP->trigger();
+        form->findChild<QAction*>(QStringLiteral("SauvegarderP"))->trigger();
         QVERIFY(form->PanError->isVisible());
         QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
         QVERIFY(zktest::dialogs().errors.isEmpty());
@@ -332,7 +342,7 @@ private slots:
         QFETCH(int, savedAs);
         open({{18, line18}});
         QCOMPARE(checkedItem(form.get(), QStringLiteral("P"), 1, 8), checked);
-        form->presets()->SauvegarderP->trigger();
+        form->findChild<QAction*>(QStringLiteral("SauvegarderP"))->trigger();
         QVERIFY(QFile::exists(presetFile(savedAs)));
         QVERIFY(!form->PanError->isVisible());
         // The slot survives the run.
@@ -342,8 +352,8 @@ private slots:
 
     void menuOpensBelowTheButtonWithItsItems() {
         open();
-        QCOMPARE(form->BoutPredefini->menu(), form->presets()->Popup4);
-        const QList<QAction*> items = form->presets()->Popup4->actions();
+        QCOMPARE(form->BoutPredefini->menu(), form->findChild<QMenu*>(QStringLiteral("Popup4")));
+        const QList<QAction*> items = form->findChild<QMenu*>(QStringLiteral("Popup4"))->actions();
         QCOMPARE(items.size(), 10);
         for (int i = 0; i < 8; ++i) {
             QCOMPARE(items.at(i)->objectName(), QStringLiteral("P%1").arg(i + 1));
@@ -353,8 +363,8 @@ private slots:
         QVERIFY(items.at(8)->isSeparator());
         QCOMPARE(items.at(9)->text(), QStringLiteral("&Sauvegarder"));
         // Choosing from the opened menu runs the command.
-        zktest::whenShown(form->presets()->Popup4, [this] {
-            QMenu* menu = form->presets()->Popup4;
+        zktest::whenShown(form->findChild<QMenu*>(QStringLiteral("Popup4")), [this] {
+            QMenu* menu = form->findChild<QMenu*>(QStringLiteral("Popup4"));
             QTest::mouseClick(menu, Qt::LeftButton, {},
                               menu->actionGeometry(form->MenuItem(QStringLiteral("P6"))).center());
         });

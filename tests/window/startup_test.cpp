@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(form->settings.fmt.FontFace, std::string("Abadi MT Condensed"));
         QVERIFY(form->MenuItem(QStringLiteral("H6"))->isChecked());
         QVERIFY(form->MenuItem(QStringLiteral("P1"))->isChecked());
-        QVERIFY(form->styleCommands()->BoutAlignGauche->isChecked());
+        QVERIFY(form->findChild<QToolButton*>(QStringLiteral("BoutAlignGauche"))->isChecked());
         QVERIFY(!form->BoutTop->isChecked());
         QCOMPARE(form->settings.LastFolder, folder.path().toStdString());
         QVERIFY(form->findChild<QLabel*>(QStringLiteral("CH223")));
@@ -68,11 +68,16 @@ private slots:
         AppFolder folder;
         {
             auto form = zktest::openWindow(folder);
-            QTest::mouseClick(form->styleCommands()->BoutFontGras, Qt::LeftButton);
-            QTest::mouseClick(form->styleCommands()->BoutFontBarre, Qt::LeftButton);
-            QTest::mouseClick(form->styleCommands()->BoutAlignDroite, Qt::LeftButton);
-            QTest::mouseClick(form->styleCommands()->BoutDegrade, Qt::LeftButton);
-            QTest::mouseClick(form->styleCommands()->BoutNoBal, Qt::LeftButton);
+            QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontGras")),
+                              Qt::LeftButton);
+            QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontBarre")),
+                              Qt::LeftButton);
+            QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutAlignDroite")),
+                              Qt::LeftButton);
+            QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutDegrade")),
+                              Qt::LeftButton);
+            QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutNoBal")),
+                              Qt::LeftButton);
             QTest::mouseClick(form->BoutTop, Qt::LeftButton);
             form->MenuItem(QStringLiteral("H3"))->trigger();
             form->MenuItem(QStringLiteral("T1"))->trigger();
@@ -90,23 +95,25 @@ private slots:
 
         auto form = zktest::openWindow(folder);
         QCOMPARE(form->pos(), QPoint(300, 200));
-        QVERIFY(form->styleCommands()->BoutFontGras->isChecked());
-        QVERIFY(!form->styleCommands()->BoutFontItalique->isChecked());
-        QVERIFY(form->styleCommands()->BoutFontBarre->isChecked());
+        QVERIFY(form->findChild<QToolButton*>(QStringLiteral("BoutFontGras"))->isChecked());
+        QVERIFY(!form->findChild<QToolButton*>(QStringLiteral("BoutFontItalique"))->isChecked());
+        QVERIFY(form->findChild<QToolButton*>(QStringLiteral("BoutFontBarre"))->isChecked());
         QCOMPARE(int(form->settings.fmt.StrikeOut), 8);
-        QVERIFY(form->styleCommands()->BoutAlignDroite->isChecked());
-        QVERIFY(!form->styleCommands()->BoutAlignGauche->isChecked());
-        QVERIFY(form->styleCommands()->BoutDegrade->isChecked());
-        QVERIFY(form->styleCommands()->BoutNoBal->isChecked());
+        QVERIFY(form->findChild<QToolButton*>(QStringLiteral("BoutAlignDroite"))->isChecked());
+        QVERIFY(!form->findChild<QToolButton*>(QStringLiteral("BoutAlignGauche"))->isChecked());
+        QVERIFY(form->findChild<QToolButton*>(QStringLiteral("BoutDegrade"))->isChecked());
+        QVERIFY(form->findChild<QToolButton*>(QStringLiteral("BoutNoBal"))->isChecked());
         QVERIFY(form->BoutTop->isChecked());
         QVERIFY(form->IsTopmost());
         QVERIFY(form->MenuItem(QStringLiteral("H3"))->isChecked());
         QVERIFY(!form->MenuItem(QStringLiteral("H6"))->isChecked());
         QVERIFY(form->MenuItem(QStringLiteral("T1"))->isChecked());
         QCOMPARE(form->settings.fmt.FontFace, std::string("Arial"));
-        QCOMPARE(form->characterTable()->Panel3->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Panel3"))->font().family(),
+                 QStringLiteral("Arial"));
         // The saved state reaches the code (with the text tags back on).
-        QTest::mouseClick(form->styleCommands()->BoutNoBal, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutNoBal")),
+                          Qt::LeftButton);
         form->Memo1->setPlainText(QStringLiteral("x"));
         form->codeOutput()->BoutClipBoardClick();
         QVERIFY(form->codeOutput()->GeneratedCode().find("face=\"Arial\"") != std::string::npos);
@@ -152,12 +159,14 @@ private slots:
             {"styles and effects",
              {{6, "1"}, {7, "2"}, {20, "1"}, {21, "1"}, {22, "1"}, {17, "1"}},
              [](TForm1* f) {
-                 QVERIFY(f->styleCommands()->BoutFontGras->isChecked());
-                 QVERIFY(f->styleCommands()->BoutFontItalique->isChecked());
-                 QVERIFY(f->styleCommands()->BoutSign->isChecked());
-                 QVERIFY(f->styleCommands()->BoutScroll->isChecked());
-                 QVERIFY(f->styleCommands()->BoutVague->isChecked());
-                 QVERIFY(f->styleCommands()->BoutAlignCentre->isChecked());
+                 QVERIFY(f->findChild<QToolButton*>(QStringLiteral("BoutFontGras"))->isChecked());
+                 QVERIFY(
+                     f->findChild<QToolButton*>(QStringLiteral("BoutFontItalique"))->isChecked());
+                 QVERIFY(f->findChild<QToolButton*>(QStringLiteral("BoutSign"))->isChecked());
+                 QVERIFY(f->findChild<QToolButton*>(QStringLiteral("BoutScroll"))->isChecked());
+                 QVERIFY(f->findChild<QToolButton*>(QStringLiteral("BoutVague"))->isChecked());
+                 QVERIFY(
+                     f->findChild<QToolButton*>(QStringLiteral("BoutAlignCentre"))->isChecked());
              }},
         };
         for (const Case& c : cases) {
@@ -380,8 +389,10 @@ private slots:
         QVERIFY(QFile::rename(folder.settingsPath(), target));
         QVERIFY(QFile::link(target, folder.settingsPath()));
         auto form = zktest::openWindow(folder);
-        QVERIFY(form->styleCommands()->BoutFontGras->isChecked()); // read through the link
-        QTest::mouseClick(form->styleCommands()->BoutFontItalique, Qt::LeftButton);
+        QVERIFY(form->findChild<QToolButton*>(QStringLiteral("BoutFontGras"))
+                    ->isChecked()); // read through the link
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontItalique")),
+                          Qt::LeftButton);
         form->close();
         QVERIFY(zktest::dialogs().errors.isEmpty());
         QVERIFY(QFileInfo(folder.settingsPath()).isSymLink());
@@ -426,7 +437,8 @@ private slots:
         QVERIFY(QFile::setPermissions(folder.settingsPath(),
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         auto form = zktest::openWindow(folder);
-        QTest::mouseClick(form->styleCommands()->BoutFontItalique, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontItalique")),
+                          Qt::LeftButton);
         form->close();
         QCOMPARE(zktest::dialogs().errors,
                  QStringList{QStringLiteral("ERREUR en écriture\r\n") + folder.settingsPath()});
@@ -492,7 +504,8 @@ private slots:
         AppFolder folder;
         auto form = zktest::openWindow(folder);
         QSignalSpy ended(form.get(), &TForm1::endRequested);
-        QTest::mouseClick(form->styleCommands()->BoutFontItalique, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontItalique")),
+                          Qt::LeftButton);
         form->QuitterTray->trigger();
         QCOMPARE(form->LastCommand, QStringLiteral("QuitterTrayClick"));
         QVERIFY(form->EndRequested);

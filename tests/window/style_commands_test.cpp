@@ -45,6 +45,12 @@ class StyleCommandsTest final : public QObject {
         QWidget toolbar{&host.window};
         zk::ui::StyleCommands* part = nullptr;
         QAction* item(const QString& name) const { return host.window.findChild<QAction*>(name); }
+        QToolButton* button(const char* name) const {
+            return toolbar.findChild<QToolButton*>(QLatin1String(name));
+        }
+        QMenu* menu(const char* name) const {
+            return host.window.findChild<QMenu*>(QLatin1String(name));
+        }
         QStringList checkedItems(QMenu* menu, const QString& letter) const {
             QStringList checked;
             for (QAction* a : menu->findChildren<QAction*>()) {
@@ -68,20 +74,24 @@ private slots:
             QVERIFY2(b, row.name);
             QCOMPARE(b->toolTip(), QString::fromUtf8(row.hint));
         }
-        QCOMPARE(s.part->BoutFntName->menu(), s.part->Popup6);
-        QCOMPARE(s.part->BoutTaille->menu(), s.part->Popup1);
-        QCOMPARE(s.part->BoutFontGras->text(), QStringLiteral("G"));
-        QCOMPARE(s.part->Popup1->parentWidget(), &s.host.window);
-        QCOMPARE(s.part->Popup6->parentWidget(), &s.host.window);
-        QCOMPARE(
-            s.part->Popup1->findChildren<QAction*>(QRegularExpression(QStringLiteral("^H\\d$")))
-                .size(),
-            7);
-        QCOMPARE(s.part->FaceColumns->findChildren<QPushButton*>().size(), 24);
+        QCOMPARE(s.button("BoutFntName")->menu(), s.menu("Popup6"));
+        QCOMPARE(s.button("BoutTaille")->menu(), s.menu("Popup1"));
+        QCOMPARE(s.button("BoutFontGras")->text(), QStringLiteral("G"));
+        QCOMPARE(s.menu("Popup1")->parentWidget(), &s.host.window);
+        QCOMPARE(s.menu("Popup6")->parentWidget(), &s.host.window);
+        QCOMPARE(s.menu("Popup1")
+                     ->findChildren<QAction*>(QRegularExpression(QStringLiteral("^H\\d$")))
+                     .size(),
+                 7);
+        QCOMPARE(s.host.window.findChild<QWidget*>(QStringLiteral("FaceColumns"))
+                     ->findChildren<QPushButton*>()
+                     .size(),
+                 24);
         QCOMPARE(s.item(QStringLiteral("T7"))->text(), QStringLiteral("Courrier"));
         // The alignment starts on the left, one button down.
-        QVERIFY(s.part->BoutAlignGauche->isChecked());
-        QCOMPARE(s.part->AlignGroup->buttons().size(), 3);
+        QVERIFY(s.button("BoutAlignGauche")->isChecked());
+        QCOMPARE(s.part->findChild<QButtonGroup*>(QStringLiteral("AlignGroup"))->buttons().size(),
+                 3);
     }
 
     // Each style button stores its weight while down; "N" clears the four and raises the
@@ -96,20 +106,22 @@ private slots:
             int weight;
             const char* handler;
         } cases[] = {
-            {s.part->BoutFontGras, &zk::FormattingState::Bold, 1, "BoutFontGrasClick"},
-            {s.part->BoutFontItalique, &zk::FormattingState::Italic, 2, "BoutFontItaliqueClick"},
-            {s.part->BoutFontSouligne, &zk::FormattingState::Underline, 4, "BoutFontSouligneClick"},
-            {s.part->BoutFontBarre, &zk::FormattingState::StrikeOut, 8, "BoutFontBarreClick"},
+            {s.button("BoutFontGras"), &zk::FormattingState::Bold, 1, "BoutFontGrasClick"},
+            {s.button("BoutFontItalique"), &zk::FormattingState::Italic, 2,
+             "BoutFontItaliqueClick"},
+            {s.button("BoutFontSouligne"), &zk::FormattingState::Underline, 4,
+             "BoutFontSouligneClick"},
+            {s.button("BoutFontBarre"), &zk::FormattingState::StrikeOut, 8, "BoutFontBarreClick"},
         };
         for (const auto& c : cases) {
             c.button->click();
             QCOMPARE(s.host.lastCommand, QLatin1String(c.handler));
             QCOMPARE(int(s.settings.fmt.*c.field), c.weight);
         }
-        s.part->BoutFontItalique->click(); // up again
+        s.button("BoutFontItalique")->click(); // up again
         QCOMPARE(int(s.settings.fmt.Italic), 0);
-        s.part->BoutFontItalique->click();
-        s.part->BoutNormal->click();
+        s.button("BoutFontItalique")->click();
+        s.button("BoutNormal")->click();
         QCOMPARE(s.host.lastCommand, QStringLiteral("BoutNormalClick"));
         for (const auto& c : cases) {
             QCOMPARE(int(s.settings.fmt.*c.field), 0);
@@ -122,16 +134,16 @@ private slots:
     // Exactly one alignment button is down; each sets its value.
     void alignmentIsOneOfThree() {
         Setup s;
-        const QList<QToolButton*> buttons = {s.part->BoutAlignGauche, s.part->BoutAlignCentre,
-                                             s.part->BoutAlignDroite};
+        const QList<QToolButton*> buttons = {
+            s.button("BoutAlignGauche"), s.button("BoutAlignCentre"), s.button("BoutAlignDroite")};
         for (int value : {2, 1, 0, 1}) {
             buttons[value]->click();
             QCOMPARE(int(s.settings.fmt.Alignment), value);
             for (int k = 0; k < 3; ++k)
                 QCOMPARE(buttons[k]->isChecked(), k == value);
         }
-        s.part->BoutAlignCentre->click(); // a second press keeps it down
-        QVERIFY(s.part->BoutAlignCentre->isChecked());
+        s.button("BoutAlignCentre")->click(); // a second press keeps it down
+        QVERIFY(s.button("BoutAlignCentre")->isChecked());
         QCOMPARE(int(s.settings.fmt.Alignment), 1);
     }
 
@@ -142,7 +154,7 @@ private slots:
             s.item(QStringLiteral("H%1").arg(n))->trigger();
             QCOMPARE(s.host.lastCommand, QStringLiteral("H1Click"));
             QCOMPARE(int(s.settings.fmt.FontSizeIndex), n);
-            QCOMPARE(s.checkedItems(s.part->Popup1, QStringLiteral("H")),
+            QCOMPARE(s.checkedItems(s.menu("Popup1"), QStringLiteral("H")),
                      QStringList{QStringLiteral("H%1").arg(n)});
         }
     }
@@ -159,14 +171,16 @@ private slots:
         QCOMPARE(int(s.settings.fmt.FontFaceIndex), 7);
         QCOMPARE(s.settings.fmt.FontFace, std::string("Courrier"));
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(s.checkedItems(s.part->Popup6, QStringLiteral("T")),
+        QCOMPARE(s.checkedItems(s.menu("Popup6"), QStringLiteral("T")),
                  QStringList{QStringLiteral("T7")});
-        auto* cell = s.part->FaceColumns->findChild<QPushButton*>(QStringLiteral("FaceCell23"));
+        auto* cell = s.host.window.findChild<QWidget*>(QStringLiteral("FaceColumns"))
+                         ->findChild<QPushButton*>(QStringLiteral("FaceCell23"));
         cell->click();
         QCOMPARE(int(s.settings.fmt.FontFaceIndex), 23);
         QCOMPARE(s.settings.fmt.FontFace, std::string("Wingdings"));
         QVERIFY(cell->isChecked());
-        QVERIFY(!s.part->FaceColumns->findChild<QPushButton*>(QStringLiteral("FaceCell7"))
+        QVERIFY(!s.host.window.findChild<QWidget*>(QStringLiteral("FaceColumns"))
+                     ->findChild<QPushButton*>(QStringLiteral("FaceCell7"))
                      ->isChecked());
         QCOMPARE(changed.size(), 2);
     }
@@ -176,12 +190,12 @@ private slots:
         Setup s;
         s.settings.fmt.FontColor = 0x0000FF; // red
         dialogs().color = std::nullopt;
-        s.part->BoutFontcouleur->click();
+        s.button("BoutFontcouleur")->click();
         QCOMPARE(s.host.lastCommand, QStringLiteral("BoutFontcouleurClick"));
         QCOMPARE(dialogs().colorOffered, QColor(255, 0, 0));
         QCOMPARE(s.settings.fmt.FontColor, 0x0000FF);
         dialogs().color = QColor(0x12, 0x34, 0x56);
-        s.part->BoutFontcouleur->click();
+        s.button("BoutFontcouleur")->click();
         QCOMPARE(s.settings.fmt.FontColor, 0x563412);
         QCOMPARE(dialogs().colorCalls, 2);
     }
@@ -193,11 +207,11 @@ private slots:
             QToolButton* button;
             std::uint8_t zk::FormattingState::*field;
         } cases[] = {
-            {s.part->BoutSign, &zk::FormattingState::SignatureOn},
-            {s.part->BoutScroll, &zk::FormattingState::ScrollingOn},
-            {s.part->BoutVague, &zk::FormattingState::WavesOn},
-            {s.part->BoutDegrade, &zk::FormattingState::GradientOn},
-            {s.part->BoutNoBal, &zk::FormattingState::IgnoreTextTags},
+            {s.button("BoutSign"), &zk::FormattingState::SignatureOn},
+            {s.button("BoutScroll"), &zk::FormattingState::ScrollingOn},
+            {s.button("BoutVague"), &zk::FormattingState::WavesOn},
+            {s.button("BoutDegrade"), &zk::FormattingState::GradientOn},
+            {s.button("BoutNoBal"), &zk::FormattingState::IgnoreTextTags},
         };
         for (const auto& c : cases) {
             c.button->click();
@@ -224,27 +238,28 @@ private slots:
         f.FontFaceIndex = 19;
         s.part->SetButtonsFromState();
         s.part->SetMenuChecksFromState();
-        QVERIFY(s.part->BoutFontGras->isChecked());
-        QVERIFY(!s.part->BoutFontItalique->isChecked());
-        QVERIFY(s.part->BoutFontBarre->isChecked());
-        QVERIFY(s.part->BoutAlignDroite->isChecked());
-        QVERIFY(!s.part->BoutAlignGauche->isChecked());
-        QVERIFY(s.part->BoutNoBal->isChecked());
-        QVERIFY(!s.part->BoutSign->isChecked());
-        QVERIFY(s.part->BoutVague->isChecked());
-        QVERIFY(s.part->BoutDegrade->isChecked());
-        QCOMPARE(s.checkedItems(s.part->Popup1, QStringLiteral("H")),
+        QVERIFY(s.button("BoutFontGras")->isChecked());
+        QVERIFY(!s.button("BoutFontItalique")->isChecked());
+        QVERIFY(s.button("BoutFontBarre")->isChecked());
+        QVERIFY(s.button("BoutAlignDroite")->isChecked());
+        QVERIFY(!s.button("BoutAlignGauche")->isChecked());
+        QVERIFY(s.button("BoutNoBal")->isChecked());
+        QVERIFY(!s.button("BoutSign")->isChecked());
+        QVERIFY(s.button("BoutVague")->isChecked());
+        QVERIFY(s.button("BoutDegrade")->isChecked());
+        QCOMPARE(s.checkedItems(s.menu("Popup1"), QStringLiteral("H")),
                  QStringList{QStringLiteral("H2")});
-        QCOMPARE(s.checkedItems(s.part->Popup6, QStringLiteral("T")),
+        QCOMPARE(s.checkedItems(s.menu("Popup6"), QStringLiteral("T")),
                  QStringList{QStringLiteral("T19")});
         f.Alignment = 5;
         s.part->SetButtonsFromState();
-        for (QAbstractButton* b : s.part->AlignGroup->buttons())
+        for (QAbstractButton* b :
+             s.part->findChild<QButtonGroup*>(QStringLiteral("AlignGroup"))->buttons())
             QVERIFY(!b->isChecked());
         f.Alignment = 0; // the group is one-of-three again
         s.part->SetButtonsFromState();
-        s.part->BoutAlignCentre->click();
-        QVERIFY(!s.part->BoutAlignGauche->isChecked());
+        s.button("BoutAlignCentre")->click();
+        QVERIFY(!s.button("BoutAlignGauche")->isChecked());
     }
 
     // A loaded preset shows its size, face (named from the face table), alignment and text
@@ -252,7 +267,7 @@ private slots:
     void aLoadedPresetShowsItsFormatting() {
         Setup s;
         QSignalSpy changed(s.part, &zk::ui::StyleCommands::faceChanged);
-        s.part->BoutSign->click();
+        s.button("BoutSign")->click();
         zk::FormattingState& f = s.settings.fmt;
         f.FontFaceIndex = 8;
         f.FontFace = "stale";
@@ -264,18 +279,18 @@ private slots:
         s.part->ShowPresetFormatting();
         QCOMPARE(f.FontFace, std::string("Courrier New"));
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(s.checkedItems(s.part->Popup6, QStringLiteral("T")),
+        QCOMPARE(s.checkedItems(s.menu("Popup6"), QStringLiteral("T")),
                  QStringList{QStringLiteral("T8")});
-        QCOMPARE(s.checkedItems(s.part->Popup1, QStringLiteral("H")),
+        QCOMPARE(s.checkedItems(s.menu("Popup1"), QStringLiteral("H")),
                  QStringList{QStringLiteral("H5")});
-        QVERIFY(s.part->BoutAlignCentre->isChecked());
-        QVERIFY(s.part->BoutFontItalique->isChecked());
-        QVERIFY(s.part->BoutSign->isChecked());
+        QVERIFY(s.button("BoutAlignCentre")->isChecked());
+        QVERIFY(s.button("BoutFontItalique")->isChecked());
+        QVERIFY(s.button("BoutSign")->isChecked());
         // An index that names no face leaves the face, with no face checked.
         f.FontFaceIndex = 40;
         s.part->ShowPresetFormatting();
         QCOMPARE(f.FontFace, std::string("Courrier New"));
-        QVERIFY(s.checkedItems(s.part->Popup6, QStringLiteral("T")).isEmpty());
+        QVERIFY(s.checkedItems(s.menu("Popup6"), QStringLiteral("T")).isEmpty());
     }
 };
 

@@ -297,7 +297,8 @@ private slots:
         // The HTML entry: the page is the wrapped fragment; the code view, which does not
         // carry it, keeps what it holds.
         form->codeOutput()->Memo2->setPlainText(QStringLiteral("vue du code"));
-        QTest::mouseClick(form->styleCommands()->BoutFontGras, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontGras")),
+                          Qt::LeftButton);
         saveAs(QStringLiteral("lettre.txt"), kHtmlEntry);
         const QByteArray page = zktest::readFile(doc(QStringLiteral("lettre.html")));
         QVERIFY(page.startsWith("<html><head></head><font"));

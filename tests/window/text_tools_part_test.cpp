@@ -42,7 +42,7 @@ private slots:
     void effectsMenuComesFromTheCoresTable() {
         Setup s;
         QStringList names;
-        for (QAction* a : s.part->Popup3->actions()) {
+        for (QAction* a : s.host.window.findChild<QMenu*>(QStringLiteral("Popup3"))->actions()) {
             if (a->isSeparator()) {
                 names.append(QStringLiteral("-"));
                 continue;
@@ -60,8 +60,10 @@ private slots:
         }
         QCOMPARE(names, QStringList({"C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9", "-", "C10",
                                      "C11", "C13", "C12"}));
-        QCOMPARE(s.part->C13, s.part->Popup3->actions().at(11));
-        QCOMPARE(s.part->C12, s.part->Popup3->actions().at(12));
+        QCOMPARE(s.host.window.findChild<QAction*>(QStringLiteral("C13")),
+                 s.host.window.findChild<QMenu*>(QStringLiteral("Popup3"))->actions().at(11));
+        QCOMPARE(s.host.window.findChild<QAction*>(QStringLiteral("C12")),
+                 s.host.window.findChild<QMenu*>(QStringLiteral("Popup3"))->actions().at(12));
     }
 
     // An effect runs its frame (number kept, undo copy of the whole text on the clipboard)
@@ -69,7 +71,7 @@ private slots:
     void effectThenUndoExchangesWithTheClipboard() {
         Setup s;
         s.editor->setPlainText(QStringLiteral("été ok"));
-        s.part->C4->trigger();
+        s.host.window.findChild<QAction*>(QStringLiteral("C4"))->trigger();
         QCOMPARE(s.host.lastCommand, QStringLiteral("C4Click"));
         QCOMPARE(s.editor->toPlainText(), QStringLiteral("éTé OK"));
         QCOMPARE(int(s.settings.LastTextEffect), 3);

@@ -145,11 +145,13 @@ private slots:
 
     void effectMenuOpensFromItsButton() {
         setText(QStringLiteral("Bonjour"));
-        QCOMPARE(form->BoutMisc->menu(), form->textTools()->Popup3);
+        QCOMPARE(form->BoutMisc->menu(), form->findChild<QMenu*>(QStringLiteral("Popup3")));
         bool clicked = false;
-        zktest::whenShown(form->textTools()->Popup3, [&] {
-            const QRect r = form->textTools()->Popup3->actionGeometry(form->textTools()->C13);
-            QTest::mouseClick(form->textTools()->Popup3, Qt::LeftButton, {}, r.center());
+        zktest::whenShown(form->findChild<QMenu*>(QStringLiteral("Popup3")), [&] {
+            const QRect r = form->findChild<QMenu*>(QStringLiteral("Popup3"))
+                                ->actionGeometry(form->findChild<QAction*>(QStringLiteral("C13")));
+            QTest::mouseClick(form->findChild<QMenu*>(QStringLiteral("Popup3")), Qt::LeftButton, {},
+                              r.center());
             clicked = true;
         });
         QTest::mouseClick(form->BoutMisc, Qt::LeftButton);
@@ -366,13 +368,14 @@ private slots:
     }
 
     void characterTable() {
-        QCOMPARE(form->characterTable()->CharCode->text(), QStringLiteral("255"));
+        QCOMPARE(form->findChild<QLabel*>(QStringLiteral("CharCode"))->text(),
+                 QStringLiteral("255"));
         setText(QStringLiteral("ab"));
         putCaret(form->Memo1, 1);
         QTest::mouseClick(form->BoutCarac, Qt::LeftButton);
         QCOMPARE(int(form->OpenPanel), 3);
-        QVERIFY(form->characterTable()->Panel3->isVisible());
-        QCOMPARE(form->characterTable()->Panel3->pos(), QPoint(120, 72));
+        QVERIFY(form->findChild<QWidget*>(QStringLiteral("Panel3"))->isVisible());
+        QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Panel3"))->pos(), QPoint(120, 72));
 
         struct Cell {
             int n;
@@ -381,20 +384,21 @@ private slots:
         const Cell cells[] = {{201, "é"}, {0, " "}, {96, "€"}, {117, "•"}, {223, "ÿ"}};
         QString expected = QStringLiteral("a");
         for (const Cell& c : cells) {
-            auto* cell =
-                form->characterTable()->Panel3->findChild<QLabel*>(QStringLiteral("CH%1").arg(c.n));
+            auto* cell = form->findChild<QWidget*>(QStringLiteral("Panel3"))
+                             ->findChild<QLabel*>(QStringLiteral("CH%1").arg(c.n));
             QVERIFY(cell);
             // Through the window, so that the toolkit finds the cell under the pointer.
             QTest::mouseMove(form->windowHandle(), cell->mapTo(form.get(), QPoint(8, 8)));
-            QTRY_COMPARE(form->characterTable()->CharLoop->text(), c.character);
-            QCOMPARE(form->characterTable()->CharCode->text(), QString::number(c.n + 32));
+            QTRY_COMPARE(form->findChild<QLabel*>(QStringLiteral("CharLoop"))->text(), c.character);
+            QCOMPARE(form->findChild<QLabel*>(QStringLiteral("CharCode"))->text(),
+                     QString::number(c.n + 32));
             form->textTools()->UndoFromClipboard = 0;
             QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(8, 8));
             expected += c.character;
             QCOMPARE(textOf(form->Memo1), expected + QStringLiteral("b"));
             QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
-            QVERIFY(form->characterTable()
-                        ->Panel3->isVisible()); // several characters one after another
+            QVERIFY(form->findChild<QWidget*>(QStringLiteral("Panel3"))
+                        ->isVisible()); // several characters one after another
         }
         QCOMPARE(form->Memo1->textCursor().position(), expected.size());
         // Undo takes back the last character.
@@ -403,7 +407,8 @@ private slots:
         QCOMPARE(textOf(form->Memo1), undone);
         // A cell inserts on a click: pressed and released on it. A press dragged off the
         // cell inserts nothing.
-        auto* cellA = form->characterTable()->Panel3->findChild<QLabel*>(QStringLiteral("CH33"));
+        auto* cellA = form->findChild<QWidget*>(QStringLiteral("Panel3"))
+                          ->findChild<QLabel*>(QStringLiteral("CH33"));
         QTest::mousePress(cellA, Qt::LeftButton, {}, QPoint(8, 8));
         QCOMPARE(textOf(form->Memo1), undone);
         QTest::mouseRelease(cellA, Qt::LeftButton, {}, QPoint(40, 8));
@@ -413,18 +418,19 @@ private slots:
         QCOMPARE(textOf(form->Memo1),
                  QStringLiteral("A") + undone); // the undo left the caret first
         // The table follows the face, the magnifier at 18 points.
-        QCOMPARE(form->characterTable()->CharLoop->font().pointSize(), 18);
-        QCOMPARE(form->characterTable()->CharLoop->font().family(),
+        QCOMPARE(form->findChild<QLabel*>(QStringLiteral("CharLoop"))->font().pointSize(), 18);
+        QCOMPARE(form->findChild<QLabel*>(QStringLiteral("CharLoop"))->font().family(),
                  QString::fromStdString(form->settings.fmt.FontFace));
-        QTest::mouseClick(form->characterTable()->BoutCharOk, Qt::LeftButton);
-        QVERIFY(!form->characterTable()->Panel3->isVisible());
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("BoutCharOk")),
+                          Qt::LeftButton);
+        QVERIFY(!form->findChild<QWidget*>(QStringLiteral("Panel3"))->isVisible());
         QCOMPARE(int(form->OpenPanel), 0);
         // Pressed twice, the button closes the table again.
         form->characterTable()->BoutCaracClick();
         QCOMPARE(int(form->OpenPanel), 3);
         form->characterTable()->BoutCaracClick();
         QCOMPARE(int(form->OpenPanel), 0);
-        QVERIFY(!form->characterTable()->Panel3->isVisible());
+        QVERIFY(!form->findChild<QWidget*>(QStringLiteral("Panel3"))->isVisible());
     }
 };
 

@@ -216,13 +216,14 @@ private slots:
         QCOMPARE(form->codeOutput()->WebB->geometry(), QRect(0, 216, 512, 180));
         QVERIFY(form->codeOutput()->WebB->isVisible());
         // Overlay panels wait parked below the client area.
-        for (QWidget* p : {form->characterTable()->Panel3, form->imagePanel()->Panel7,
-                           form->imagePanel()->Panel6, form->codeOutput()->Panel8,
-                           form->preferences()->Panel9, static_cast<QWidget*>(form->PanError)}) {
+        for (QWidget* p :
+             {form->findChild<QWidget*>(QStringLiteral("Panel3")), form->imagePanel()->Panel7,
+              form->imagePanel()->Panel6, form->codeOutput()->Panel8, form->preferences()->Panel9,
+              static_cast<QWidget*>(form->PanError)}) {
             QVERIFY2(!p->isVisible(), qPrintable(p->objectName()));
             QCOMPARE(p->pos(), QPoint(0, 436));
         }
-        QCOMPARE(form->characterTable()->Panel3->size(), QSize(280, 288));
+        QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Panel3"))->size(), QSize(280, 288));
         QCOMPARE(form->imagePanel()->Panel6->size(), QSize(180, 146));
         QCOMPARE(form->PanError->size(), QSize(276, 116));
         QCOMPARE(form->LabError->size(), QSize(248, 48));
@@ -255,10 +256,12 @@ private slots:
         QCOMPARE(button(form.get(), "BoutNormal")->text(), QStringLiteral("N"));
         QCOMPARE(button(form.get(), "BoutFontGras")->text(), QStringLiteral("G"));
         QCOMPARE(button(form.get(), "BoutCarac")->text(), QStringLiteral("abc"));
-        QCOMPARE(form->styleCommands()->BoutFntName->menu(), form->styleCommands()->Popup6);
-        QCOMPARE(form->styleCommands()->BoutTaille->menu(), form->styleCommands()->Popup1);
-        QCOMPARE(form->BoutMisc->menu(), form->textTools()->Popup3);
-        QCOMPARE(form->BoutPredefini->menu(), form->presets()->Popup4);
+        QCOMPARE(form->findChild<QToolButton*>(QStringLiteral("BoutFntName"))->menu(),
+                 form->findChild<QMenu*>(QStringLiteral("Popup6")));
+        QCOMPARE(form->findChild<QToolButton*>(QStringLiteral("BoutTaille"))->menu(),
+                 form->findChild<QMenu*>(QStringLiteral("Popup1")));
+        QCOMPARE(form->BoutMisc->menu(), form->findChild<QMenu*>(QStringLiteral("Popup3")));
+        QCOMPARE(form->BoutPredefini->menu(), form->findChild<QMenu*>(QStringLiteral("Popup4")));
     }
 
     void menuItemsInOrderWithCaptionsShortcutsAndHandlers() {
@@ -289,26 +292,28 @@ private slots:
     }
 
     void groupMenusSizesPresetsFaces() {
-        QCOMPARE(form->styleCommands()->Popup1->actions().size(), 7);
+        QCOMPARE(form->findChild<QMenu*>(QStringLiteral("Popup1"))->actions().size(), 7);
         for (int i = 1; i <= 7; ++i) {
             QAction* h = form->MenuItem(QStringLiteral("H%1").arg(i));
             QCOMPARE(h->text(), QStringLiteral("H&%1").arg(i));
             QCOMPARE(h->data().toInt(), i);
-            QCOMPARE(form->styleCommands()->Popup1->actions().at(i - 1), h);
+            QCOMPARE(form->findChild<QMenu*>(QStringLiteral("Popup1"))->actions().at(i - 1), h);
         }
         for (int i = 1; i <= 8; ++i) {
             QAction* p = form->MenuItem(QStringLiteral("P%1").arg(i));
             QCOMPARE(p->text(), QStringLiteral("Config &%1").arg(i));
-            QCOMPARE(form->presets()->Popup4->actions().at(i - 1), p);
+            QCOMPARE(form->findChild<QMenu*>(QStringLiteral("Popup4"))->actions().at(i - 1), p);
             form->LastCommand.clear();
             p->trigger();
             QCOMPARE(form->LastCommand, QStringLiteral("P1Click"));
         }
-        QVERIFY(form->presets()->Popup4->actions().at(8)->isSeparator());
-        QCOMPARE(form->presets()->Popup4->actions().at(9), form->presets()->SauvegarderP);
-        QCOMPARE(form->presets()->SauvegarderP->text(), QStringLiteral("&Sauvegarder"));
+        QVERIFY(form->findChild<QMenu*>(QStringLiteral("Popup4"))->actions().at(8)->isSeparator());
+        QCOMPARE(form->findChild<QMenu*>(QStringLiteral("Popup4"))->actions().at(9),
+                 form->findChild<QAction*>(QStringLiteral("SauvegarderP")));
+        QCOMPARE(form->findChild<QAction*>(QStringLiteral("SauvegarderP"))->text(),
+                 QStringLiteral("&Sauvegarder"));
         form->LastCommand.clear();
-        form->presets()->SauvegarderP->trigger();
+        form->findChild<QAction*>(QStringLiteral("SauvegarderP"))->trigger();
         QCOMPARE(form->LastCommand, QStringLiteral("SauvegarderPClick"));
 
         // Faces: 24 names, two columns with T12 heading the second.
@@ -318,22 +323,25 @@ private slots:
             QCOMPARE(t->data().toInt(), i);
         }
         auto cell = [&](int i) {
-            return form->styleCommands()->FaceColumns->findChild<QPushButton*>(
-                QStringLiteral("FaceCell%1").arg(i));
+            return form->findChild<QWidget*>(QStringLiteral("FaceColumns"))
+                ->findChild<QPushButton*>(QStringLiteral("FaceCell%1").arg(i));
         };
         // The menu runs its own loop: look at it and choose from inside.
         bool seen = false;
         QPoint menuAt;
-        zktest::whenShown(form->styleCommands()->Popup6, [&] {
+        zktest::whenShown(form->findChild<QMenu*>(QStringLiteral("Popup6")), [&] {
             seen = true;
-            menuAt = form->styleCommands()->Popup6->pos();
+            menuAt = form->findChild<QMenu*>(QStringLiteral("Popup6"))->pos();
             QTest::mouseClick(cell(17), Qt::LeftButton);
         });
-        form->styleCommands()->BoutFntName->showMenu(); // returns when the menu has closed
+        form->findChild<QToolButton*>(QStringLiteral("BoutFntName"))
+            ->showMenu(); // returns when the menu has closed
         QVERIFY(seen);
-        QTRY_VERIFY(!form->styleCommands()->Popup6->isVisible());
-        QVERIFY(menuAt.y() >=
-                form->styleCommands()->BoutFntName->mapToGlobal(QPoint(0, 0)).y() + 20); // below it
+        QTRY_VERIFY(!form->findChild<QMenu*>(QStringLiteral("Popup6"))->isVisible());
+        QVERIFY(menuAt.y() >= form->findChild<QToolButton*>(QStringLiteral("BoutFntName"))
+                                      ->mapToGlobal(QPoint(0, 0))
+                                      .y() +
+                                  20); // below it
         QCOMPARE(cell(0)->text(), QStringLiteral("Abadi MT Condensed"));
         QVERIFY(cell(12)->x() > cell(0)->x());
         QCOMPARE(cell(12)->y(), cell(0)->y());
@@ -349,58 +357,63 @@ private slots:
 
     void styleButtonsStoreTheirWeights() {
         struct Case {
-            QToolButton* zk::ui::StyleCommands::*button;
+            const char* button;
             std::uint8_t zk::FormattingState::*flag;
             int weight;
         };
         const Case cases[] = {
-            {&zk::ui::StyleCommands::BoutFontGras, &zk::FormattingState::Bold, 1},
-            {&zk::ui::StyleCommands::BoutFontItalique, &zk::FormattingState::Italic, 2},
-            {&zk::ui::StyleCommands::BoutFontSouligne, &zk::FormattingState::Underline, 4},
-            {&zk::ui::StyleCommands::BoutFontBarre, &zk::FormattingState::StrikeOut, 8},
+            {"BoutFontGras", &zk::FormattingState::Bold, 1},
+            {"BoutFontItalique", &zk::FormattingState::Italic, 2},
+            {"BoutFontSouligne", &zk::FormattingState::Underline, 4},
+            {"BoutFontBarre", &zk::FormattingState::StrikeOut, 8},
         };
         for (const Case& c : cases) {
-            QToolButton* b = form->styleCommands()->*c.button;
+            QToolButton* b = form->findChild<QToolButton*>(QLatin1String(c.button));
             QTest::mouseClick(b, Qt::LeftButton);
             QVERIFY(b->isChecked());
             QCOMPARE(int(form->settings.fmt.*c.flag), c.weight);
         }
         // "N" clears the four and raises their buttons; size, face, colour, alignment stay.
         form->settings.fmt.FontColor = 0x123456;
-        QTest::mouseClick(form->styleCommands()->BoutAlignCentre, Qt::LeftButton);
-        QTest::mouseClick(form->styleCommands()->BoutNormal, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutAlignCentre")),
+                          Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutNormal")),
+                          Qt::LeftButton);
         for (const Case& c : cases) {
-            QVERIFY(!(form->styleCommands()->*c.button)->isChecked());
+            QVERIFY(!form->findChild<QToolButton*>(QLatin1String(c.button))->isChecked());
             QCOMPARE(int(form->settings.fmt.*c.flag), 0);
         }
         QCOMPARE(form->settings.fmt.FontColor, 0x123456);
         QCOMPARE(int(form->settings.fmt.Alignment), 1);
         // Bold then up again.
-        QTest::mouseClick(form->styleCommands()->BoutFontGras, Qt::LeftButton);
-        QTest::mouseClick(form->styleCommands()->BoutFontGras, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontGras")),
+                          Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontGras")),
+                          Qt::LeftButton);
         QCOMPARE(int(form->settings.fmt.Bold), 0);
     }
 
     void alignmentIsARadioGroup() {
         struct Case {
-            QToolButton* zk::ui::StyleCommands::*button;
+            const char* button;
             int alignment;
         };
-        const Case cases[] = {
-            {&zk::ui::StyleCommands::BoutAlignDroite, 2},
-            {&zk::ui::StyleCommands::BoutAlignCentre, 1},
-            {&zk::ui::StyleCommands::BoutAlignCentre, 1}, // the one down stays down
-            {&zk::ui::StyleCommands::BoutAlignGauche, 0}};
+        const Case cases[] = {{"BoutAlignDroite", 2},
+                              {"BoutAlignCentre", 1},
+                              {"BoutAlignCentre", 1}, // the one down stays down
+                              {"BoutAlignGauche", 0}};
         for (const Case& c : cases) {
-            QTest::mouseClick(form->styleCommands()->*c.button, Qt::LeftButton);
+            QTest::mouseClick(form->findChild<QToolButton*>(QLatin1String(c.button)),
+                              Qt::LeftButton);
             QCOMPARE(int(form->settings.fmt.Alignment), c.alignment);
             int down = 0;
             for (QToolButton* b :
-                 {form->styleCommands()->BoutAlignGauche, form->styleCommands()->BoutAlignCentre,
-                  form->styleCommands()->BoutAlignDroite})
+                 {form->findChild<QToolButton*>(QStringLiteral("BoutAlignGauche")),
+                  form->findChild<QToolButton*>(QStringLiteral("BoutAlignCentre")),
+                  form->findChild<QToolButton*>(QStringLiteral("BoutAlignDroite"))})
                 down += b->isChecked() ? 1 : 0;
             QCOMPARE(down, 1);
-            QVERIFY((form->styleCommands()->*c.button)->isChecked());
+            QVERIFY(form->findChild<QToolButton*>(QLatin1String(c.button))->isChecked());
         }
     }
 
@@ -423,38 +436,40 @@ private slots:
             QCOMPARE(QString::fromStdString(form->settings.fmt.FontFace),
                      QString::fromUtf8(kFaces[n]));
             // The character table follows the face.
-            QCOMPARE(form->characterTable()->Panel3->font().family(), QString::fromUtf8(kFaces[n]));
-            QCOMPARE(form->characterTable()->CharLoop->font().family(),
+            QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Panel3"))->font().family(),
                      QString::fromUtf8(kFaces[n]));
-            QCOMPARE(form->characterTable()->CharLoop->font().pointSize(), 18);
+            QCOMPARE(form->findChild<QLabel*>(QStringLiteral("CharLoop"))->font().family(),
+                     QString::fromUtf8(kFaces[n]));
+            QCOMPARE(form->findChild<QLabel*>(QStringLiteral("CharLoop"))->font().pointSize(), 18);
         }
     }
 
     void fontColourDialog() {
         form->settings.fmt.FontColor = 0x0000FF; // red
         zktest::dialogs().color = std::nullopt;
-        QTest::mouseClick(form->styleCommands()->BoutFontcouleur, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontcouleur")),
+                          Qt::LeftButton);
         QCOMPARE(zktest::dialogs().colorCalls, 1);
         QCOMPARE(zktest::dialogs().colorOffered, QColor(255, 0, 0));
         QCOMPARE(form->settings.fmt.FontColor, 0x0000FF); // cancelled: unchanged
         zktest::dialogs().color = QColor(0x11, 0x22, 0x33);
-        QTest::mouseClick(form->styleCommands()->BoutFontcouleur, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontcouleur")),
+                          Qt::LeftButton);
         QCOMPARE(form->settings.fmt.FontColor, 0x332211);
     }
 
     void effectTogglesFlipTheirSwitch() {
         struct Case {
-            QToolButton* zk::ui::StyleCommands::*button;
+            const char* button;
             std::uint8_t zk::FormattingState::*flag;
         };
-        const Case cases[] = {
-            {&zk::ui::StyleCommands::BoutSign, &zk::FormattingState::SignatureOn},
-            {&zk::ui::StyleCommands::BoutScroll, &zk::FormattingState::ScrollingOn},
-            {&zk::ui::StyleCommands::BoutVague, &zk::FormattingState::WavesOn},
-            {&zk::ui::StyleCommands::BoutDegrade, &zk::FormattingState::GradientOn},
-            {&zk::ui::StyleCommands::BoutNoBal, &zk::FormattingState::IgnoreTextTags}};
+        const Case cases[] = {{"BoutSign", &zk::FormattingState::SignatureOn},
+                              {"BoutScroll", &zk::FormattingState::ScrollingOn},
+                              {"BoutVague", &zk::FormattingState::WavesOn},
+                              {"BoutDegrade", &zk::FormattingState::GradientOn},
+                              {"BoutNoBal", &zk::FormattingState::IgnoreTextTags}};
         for (const Case& c : cases) {
-            QToolButton* b = form->styleCommands()->*c.button;
+            QToolButton* b = form->findChild<QToolButton*>(QLatin1String(c.button));
             QTest::mouseClick(b, Qt::LeftButton);
             QCOMPARE(int(form->settings.fmt.*c.flag), 1);
             QVERIFY(b->isChecked());
@@ -470,13 +485,16 @@ private slots:
             int page;
             std::uint8_t zk::FormattingState::*flag; // left unchanged
         };
-        const Case cases[] = {
-            {form->BoutPreferences, 0, nullptr},
-            {form->BoutNavIntegre, 0, nullptr},
-            {form->styleCommands()->BoutSign, 1, &zk::FormattingState::SignatureOn},
-            {form->styleCommands()->BoutDegrade, 2, &zk::FormattingState::GradientOn},
-            {form->styleCommands()->BoutScroll, 3, &zk::FormattingState::ScrollingOn},
-            {form->styleCommands()->BoutVague, 4, &zk::FormattingState::WavesOn}};
+        const Case cases[] = {{form->BoutPreferences, 0, nullptr},
+                              {form->BoutNavIntegre, 0, nullptr},
+                              {form->findChild<QToolButton*>(QStringLiteral("BoutSign")), 1,
+                               &zk::FormattingState::SignatureOn},
+                              {form->findChild<QToolButton*>(QStringLiteral("BoutDegrade")), 2,
+                               &zk::FormattingState::GradientOn},
+                              {form->findChild<QToolButton*>(QStringLiteral("BoutScroll")), 3,
+                               &zk::FormattingState::ScrollingOn},
+                              {form->findChild<QToolButton*>(QStringLiteral("BoutVague")), 4,
+                               &zk::FormattingState::WavesOn}};
         for (const Case& c : cases) {
             QToolButton* b = c.button;
             form->LastCommand.clear();
@@ -496,7 +514,8 @@ private slots:
         form->settings.PreferencesPage = 4;
         form->preferences()->BoutPreferencesClick();
         QCOMPARE(form->preferences()->PageControl1->currentIndex(), 4);
-        QTest::mouseClick(form->styleCommands()->BoutSign, Qt::RightButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutSign")),
+                          Qt::RightButton);
         QVERIFY(!form->preferences()->Panel9->isVisible());
         QCOMPARE(int(form->OpenPanel), 0);
         QCOMPARE(int(form->settings.PreferencesPage), 4);
@@ -669,7 +688,7 @@ private slots:
         }
         QCOMPARE(form->LastCommand, QString());
         QVERIFY(!form->preferences()->Panel9->isVisible());
-        QVERIFY(!form->styleCommands()->Popup6->isVisible());
+        QVERIFY(!form->findChild<QMenu*>(QStringLiteral("Popup6"))->isVisible());
         // Shortcuts still work.
         form->Memo1->setFocus();
         QTest::keyClick(form->Memo1, Qt::Key_F9);
@@ -687,7 +706,8 @@ private slots:
         QCOMPARE(form->PanError->pos(), QPoint(0, 436));
         QVERIFY(form->Panel1->isEnabled());
         QVERIFY(form->Panel2->isEnabled());
-        QTest::mouseClick(form->styleCommands()->BoutFontGras, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontGras")),
+                          Qt::LeftButton);
         QCOMPARE(form->LastCommand, QStringLiteral("BoutFontGrasClick"));
     }
 
@@ -699,7 +719,8 @@ private slots:
             QPoint at;
         };
         const Step steps[] = {
-            {&TForm1::BoutCarac, 3, form->characterTable()->Panel3, QPoint(120, 72)},
+            {&TForm1::BoutCarac, 3, form->findChild<QWidget*>(QStringLiteral("Panel3")),
+             QPoint(120, 72)},
             {&TForm1::BoutImage, 7, form->imagePanel()->Panel7, QPoint(0, 216)},
             {&TForm1::BoutCode, 8, form->codeOutput()->Panel8, QPoint(0, 32)},
             {&TForm1::BoutPreferences, 9, form->preferences()->Panel9, QPoint(0, 32)},
@@ -708,11 +729,13 @@ private slots:
             {&TForm1::BoutCode, 0, nullptr, {}},
             {&TForm1::BoutImage, 7, form->imagePanel()->Panel7, QPoint(0, 216)},
             {&TForm1::BoutImage, 0, nullptr, {}},
-            {&TForm1::BoutCarac, 3, form->characterTable()->Panel3, QPoint(120, 72)},
+            {&TForm1::BoutCarac, 3, form->findChild<QWidget*>(QStringLiteral("Panel3")),
+             QPoint(120, 72)},
             {&TForm1::BoutCarac, 0, nullptr, {}},
         };
-        const QList<QWidget*> panels = {form->characterTable()->Panel3, form->imagePanel()->Panel7,
-                                        form->codeOutput()->Panel8, form->preferences()->Panel9};
+        const QList<QWidget*> panels = {form->findChild<QWidget*>(QStringLiteral("Panel3")),
+                                        form->imagePanel()->Panel7, form->codeOutput()->Panel8,
+                                        form->preferences()->Panel9};
         for (const Step& s : steps) {
             QTest::mouseClick(form.get()->*s.button, Qt::LeftButton);
             QCOMPARE(int(form->OpenPanel), s.openPanel);
@@ -735,7 +758,7 @@ private slots:
         form->ShowError(QStringLiteral("x"));
         QCOMPARE(int(form->OpenPanel), 3);
         QVERIFY(form->PanError->isVisible());
-        QVERIFY(form->characterTable()->Panel3->isVisible());
+        QVERIFY(form->findChild<QWidget*>(QStringLiteral("Panel3"))->isVisible());
         QWidget* top = form->childAt(QPoint(124 + 138, 156 + 100));
         QVERIFY(top == form->PanError || form->PanError->isAncestorOf(top));
     }
@@ -751,7 +774,7 @@ private slots:
         };
         zk::ui::PreferencesPanel* prefs = form->preferences();
         const PanelCase cases[] = {
-            {&TForm1::BoutCarac, form->characterTable()->Panel3, form->Memo1},
+            {&TForm1::BoutCarac, form->findChild<QWidget*>(QStringLiteral("Panel3")), form->Memo1},
             {&TForm1::BoutImage, form->imagePanel()->Panel7, form->imagePanel()->ListImg},
             {&TForm1::BoutCode, form->codeOutput()->Panel8, form->codeOutput()->Memo2},
             {&TForm1::BoutPreferences, prefs->Panel9, prefs->EditLimit},
@@ -832,8 +855,8 @@ private slots:
     }
 
     void characterTableCells() {
-        QCOMPARE(form->characterTable()
-                     ->Panel3->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^CH\\d+$")))
+        QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Panel3"))
+                     ->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^CH\\d+$")))
                      .size(),
                  224);
         struct Cell {
@@ -846,15 +869,16 @@ private slots:
             {16, QStringLiteral("0"), {12, 28}},      {96, QString(QChar(0x20AC)), {12, 108}},
             {117, QString(QChar(0x2022)), {92, 124}}, {223, QStringLiteral("ÿ"), {252, 220}}};
         for (const Cell& c : cells) {
-            auto* cell =
-                form->characterTable()->Panel3->findChild<QLabel*>(QStringLiteral("CH%1").arg(c.n));
+            auto* cell = form->findChild<QWidget*>(QStringLiteral("Panel3"))
+                             ->findChild<QLabel*>(QStringLiteral("CH%1").arg(c.n));
             QVERIFY(cell);
             QCOMPARE(cell->text(), c.text);
             QCOMPARE(cell->property("Tag").toInt(), c.n + 32);
             QCOMPARE(cell->geometry(), QRect(c.at, QSize(16, 16)));
             QCOMPARE(cell->alignment(), Qt::AlignCenter);
             QCOMPARE(cell->cursor().shape(), Qt::PointingHandCursor);
-            QCOMPARE(cell->font().family(), form->characterTable()->Panel3->font().family());
+            QCOMPARE(cell->font().family(),
+                     form->findChild<QWidget*>(QStringLiteral("Panel3"))->font().family());
         }
     }
 
@@ -927,9 +951,11 @@ private slots:
             if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); },
                                  zktest::kWindowSystemTimeoutMs))
                 return QStringLiteral("(the previous tooltip stays)");
-            QHelpEvent help(QEvent::ToolTip, inside,
-                            form->styleCommands()->BoutFontGras->mapToGlobal(inside));
-            QCoreApplication::sendEvent(form->styleCommands()->BoutFontGras, &help);
+            QHelpEvent help(
+                QEvent::ToolTip, inside,
+                form->findChild<QToolButton*>(QStringLiteral("BoutFontGras"))->mapToGlobal(inside));
+            QCoreApplication::sendEvent(
+                form->findChild<QToolButton*>(QStringLiteral("BoutFontGras")), &help);
             // A tooltip shows while its event is handled: there is nothing to wait for.
             return QToolTip::isVisible() ? QToolTip::text() : QString();
         };

@@ -63,28 +63,10 @@ constexpr Row kCommands[] = {
 };
 static_assert(zk::platform::inIdOrder(kCommands));
 
-// Where MakeButton keeps each button.
+// Where MakeButton keeps a button (its table is MakeButton's, which sees the members).
 struct ButtonMember {
     StyleCommands::Cmd id;
     QToolButton* StyleCommands::*member;
-};
-const ButtonMember kButtonMembers[] = {
-    {StyleCommands::Cmd::BoutFntName, &StyleCommands::BoutFntName},
-    {StyleCommands::Cmd::BoutTaille, &StyleCommands::BoutTaille},
-    {StyleCommands::Cmd::BoutNormal, &StyleCommands::BoutNormal},
-    {StyleCommands::Cmd::BoutFontGras, &StyleCommands::BoutFontGras},
-    {StyleCommands::Cmd::BoutFontItalique, &StyleCommands::BoutFontItalique},
-    {StyleCommands::Cmd::BoutFontSouligne, &StyleCommands::BoutFontSouligne},
-    {StyleCommands::Cmd::BoutFontBarre, &StyleCommands::BoutFontBarre},
-    {StyleCommands::Cmd::BoutAlignGauche, &StyleCommands::BoutAlignGauche},
-    {StyleCommands::Cmd::BoutAlignCentre, &StyleCommands::BoutAlignCentre},
-    {StyleCommands::Cmd::BoutAlignDroite, &StyleCommands::BoutAlignDroite},
-    {StyleCommands::Cmd::BoutFontcouleur, &StyleCommands::BoutFontcouleur},
-    {StyleCommands::Cmd::BoutNoBal, &StyleCommands::BoutNoBal},
-    {StyleCommands::Cmd::BoutSign, &StyleCommands::BoutSign},
-    {StyleCommands::Cmd::BoutScroll, &StyleCommands::BoutScroll},
-    {StyleCommands::Cmd::BoutVague, &StyleCommands::BoutVague},
-    {StyleCommands::Cmd::BoutDegrade, &StyleCommands::BoutDegrade},
 };
 
 std::uint8_t weightIf(bool down, int weight) {
@@ -101,6 +83,7 @@ StyleCommands::StyleCommands(zk::platform::WindowHost& host, zk::AppSettings& se
                              QWidget* window)
     : QObject(window), host_(host), settings_(settings) {
     AlignGroup = new QButtonGroup(this);
+    AlignGroup->setObjectName(QStringLiteral("AlignGroup"));
     AlignGroup->setExclusive(true);
     buildSizeMenu(window);
     buildFaceMenu(window);
@@ -162,6 +145,24 @@ void StyleCommands::buildFaceMenu(QWidget* window) {
 }
 
 QToolButton* StyleCommands::MakeButton(QWidget* toolbar, Cmd id) {
+    static const ButtonMember kButtonMembers[] = {
+        {StyleCommands::Cmd::BoutFntName, &StyleCommands::BoutFntName},
+        {StyleCommands::Cmd::BoutTaille, &StyleCommands::BoutTaille},
+        {StyleCommands::Cmd::BoutNormal, &StyleCommands::BoutNormal},
+        {StyleCommands::Cmd::BoutFontGras, &StyleCommands::BoutFontGras},
+        {StyleCommands::Cmd::BoutFontItalique, &StyleCommands::BoutFontItalique},
+        {StyleCommands::Cmd::BoutFontSouligne, &StyleCommands::BoutFontSouligne},
+        {StyleCommands::Cmd::BoutFontBarre, &StyleCommands::BoutFontBarre},
+        {StyleCommands::Cmd::BoutAlignGauche, &StyleCommands::BoutAlignGauche},
+        {StyleCommands::Cmd::BoutAlignCentre, &StyleCommands::BoutAlignCentre},
+        {StyleCommands::Cmd::BoutAlignDroite, &StyleCommands::BoutAlignDroite},
+        {StyleCommands::Cmd::BoutFontcouleur, &StyleCommands::BoutFontcouleur},
+        {StyleCommands::Cmd::BoutNoBal, &StyleCommands::BoutNoBal},
+        {StyleCommands::Cmd::BoutSign, &StyleCommands::BoutSign},
+        {StyleCommands::Cmd::BoutScroll, &StyleCommands::BoutScroll},
+        {StyleCommands::Cmd::BoutVague, &StyleCommands::BoutVague},
+        {StyleCommands::Cmd::BoutDegrade, &StyleCommands::BoutDegrade},
+    };
     QToolButton* b = host_.commands().button(toolbar, this, id);
     for (const ButtonMember& m : kButtonMembers) {
         if (m.id == id)

@@ -54,28 +54,6 @@ public:
     // menu or its group; the window places it.
     QToolButton* MakeButton(QWidget* toolbar, Cmd id);
 
-    // ---- Widgets ----
-    QToolButton* BoutFntName = nullptr; // drop-down of Popup6
-    QToolButton* BoutTaille = nullptr;  // drop-down of Popup1
-    QToolButton* BoutNormal = nullptr;
-    QToolButton* BoutFontGras = nullptr;
-    QToolButton* BoutFontItalique = nullptr;
-    QToolButton* BoutFontSouligne = nullptr;
-    QToolButton* BoutFontBarre = nullptr;
-    QToolButton* BoutAlignGauche = nullptr;
-    QToolButton* BoutAlignCentre = nullptr;
-    QToolButton* BoutAlignDroite = nullptr;
-    QToolButton* BoutFontcouleur = nullptr;
-    QToolButton* BoutNoBal = nullptr;
-    QToolButton* BoutSign = nullptr;
-    QToolButton* BoutScroll = nullptr;
-    QToolButton* BoutVague = nullptr;
-    QToolButton* BoutDegrade = nullptr;
-    QButtonGroup* AlignGroup = nullptr; // exactly one alignment button down
-    QMenu* Popup1 = nullptr;            // sizes H1..H7
-    QMenu* Popup6 = nullptr;            // faces T0..T23, two columns
-    QWidget* FaceColumns = nullptr;     // the two columns of Popup6
-
     // ---- Handlers ----
     void BoutNormalClick();
     void BoutFontGrasClick();
@@ -107,6 +85,28 @@ signals:
     void faceChanged();
 
 private:
+    // ---- Widgets ----
+    QToolButton* BoutFntName = nullptr; // drop-down of Popup6
+    QToolButton* BoutTaille = nullptr;  // drop-down of Popup1
+    QToolButton* BoutNormal = nullptr;
+    QToolButton* BoutFontGras = nullptr;
+    QToolButton* BoutFontItalique = nullptr;
+    QToolButton* BoutFontSouligne = nullptr;
+    QToolButton* BoutFontBarre = nullptr;
+    QToolButton* BoutAlignGauche = nullptr;
+    QToolButton* BoutAlignCentre = nullptr;
+    QToolButton* BoutAlignDroite = nullptr;
+    QToolButton* BoutFontcouleur = nullptr;
+    QToolButton* BoutNoBal = nullptr;
+    QToolButton* BoutSign = nullptr;
+    QToolButton* BoutScroll = nullptr;
+    QToolButton* BoutVague = nullptr;
+    QToolButton* BoutDegrade = nullptr;
+    QButtonGroup* AlignGroup = nullptr; // exactly one alignment button down
+    QMenu* Popup1 = nullptr;            // sizes H1..H7
+    QMenu* Popup6 = nullptr;            // faces T0..T23, two columns
+    QWidget* FaceColumns = nullptr;     // the two columns of Popup6
+
     void buildSizeMenu(QWidget* window);
     void buildFaceMenu(QWidget* window);
     // Of the items letter+first..letter+last of menu, only letter+chosen is checked.

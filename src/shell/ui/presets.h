@@ -42,9 +42,6 @@ public:
     Presets(zk::platform::WindowHost& host, zk::AppSettings& settings, QWidget* window,
             const QString& appFolder, UnreadFiles unreadFiles);
 
-    QMenu* Popup4 = nullptr; // items P1..P8 (found by name), N8, SauvegarderP
-    QAction* SauvegarderP = nullptr;
-
     // The item Pk of slot k - 1; null when there is none.
     QAction* SlotItem(int k) const;
     // Checks the item of slot n and clears the others.
@@ -59,12 +56,17 @@ public:
     enum class Cmd { SauvegarderP, Count };
     static const zk::platform::Command<Presets, Cmd>& CommandRow(Cmd id);
 
+    // The drop-down menu of the presets, which the window hangs on its button.
+    QMenu* Menu() const { return Popup4; }
+
 signals:
     // A preset file was read whole into the formatting: the menus, the style buttons and
     // the character table follow it.
     void presetLoaded();
 
 private:
+    QMenu* Popup4 = nullptr; // items P1..P8 (found by name), N8, SauvegarderP
+    QAction* SauvegarderP = nullptr;
     zk::platform::WindowHost& host_;
     zk::AppSettings& settings_;
     QString appFolder_;

@@ -25,11 +25,6 @@ public:
     // window: the parent of the panel, which the window opens as its overlay panel 3.
     CharacterTable(zk::platform::WindowHost& host, QWidget* window);
 
-    QWidget* Panel3 = nullptr;
-    QLabel* CharLoop = nullptr; // magnifier
-    QLabel* CharCode = nullptr;
-    QPushButton* BoutCharOk = nullptr;
-
     // The part's commands, one row each in its table in this order: the window places its
     // button from these rows.
     enum class Cmd { BoutCarac, Count };
@@ -51,10 +46,17 @@ public:
     void CharLoopMouseMove(QLabel* cell);
     void CharClick(QLabel* cell);
 
+    // The table's panel, which the window shows as one of its overlay panels.
+    QWidget* Panel() const { return Panel3; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* Panel3 = nullptr;
+    QLabel* CharLoop = nullptr; // magnifier
+    QLabel* CharCode = nullptr;
+    QPushButton* BoutCharOk = nullptr;
     zk::platform::WindowHost& host_;
     QString face_;
     QString shownFace_; // the face the cells were last shown in

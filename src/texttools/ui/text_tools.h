@@ -43,20 +43,6 @@ public:
     std::uint8_t UndoFromClipboard = 0;
     zk::EffectRandom EffectRng; // the Hacker effect's generator, never reseeded
 
-    QMenu* Popup3 = nullptr; // text effects, built from the core's table of effects
-    QAction* C2 = nullptr;
-    QAction* C3 = nullptr;
-    QAction* C4 = nullptr;
-    QAction* C5 = nullptr;
-    QAction* C6 = nullptr;
-    QAction* C7 = nullptr;
-    QAction* C8 = nullptr;
-    QAction* C9 = nullptr;
-    QAction* C10 = nullptr;
-    QAction* C11 = nullptr;
-    QAction* C13 = nullptr;
-    QAction* C12 = nullptr;
-
     // The part's commands, one row each in its table in this order: the window places its
     // buttons and the items of the editors' menu from these rows.
     enum class Cmd {
@@ -124,7 +110,23 @@ public:
     // The editor the edit commands act on: the code view while it is open, else the editor.
     QPlainTextEdit* EditTarget() const;
 
+    // The text effects menu, which the window hangs on its button.
+    QMenu* EffectsMenu() const { return Popup3; }
+
 private:
+    QMenu* Popup3 = nullptr; // text effects, built from the core's table of effects
+    QAction* C2 = nullptr;
+    QAction* C3 = nullptr;
+    QAction* C4 = nullptr;
+    QAction* C5 = nullptr;
+    QAction* C6 = nullptr;
+    QAction* C7 = nullptr;
+    QAction* C8 = nullptr;
+    QAction* C9 = nullptr;
+    QAction* C10 = nullptr;
+    QAction* C11 = nullptr;
+    QAction* C13 = nullptr;
+    QAction* C12 = nullptr;
     zk::platform::WindowHost& host_;
     zk::AppSettings& settings_;
     QPlainTextEdit* editor_ = nullptr;
