@@ -23,10 +23,7 @@ constexpr std::size_t kNameMax = 255;
 constexpr std::size_t kBackupExtra = 6;
 
 bool endsWithLstAnyCase(std::string_view name) {
-    if (name.size() < 3)
-        return false;
-    const std::string_view tail = name.substr(name.size() - 3);
-    return lowerAscii(tail[0]) == 'l' && lowerAscii(tail[1]) == 's' && lowerAscii(tail[2]) == 't';
+    return name.size() >= 3 && equalsIgnoringAsciiCase(name.substr(name.size() - 3), "lst");
 }
 
 std::string withSlash(const std::string& folder) {

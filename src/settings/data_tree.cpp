@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "core/data_paths.h"
+#include "core/text.h"
 
 namespace zk {
 
@@ -9,12 +10,6 @@ namespace {
 
 bool endsWith(std::string_view s, std::string_view end) {
     return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
-bool isLowerLst(std::string_view tail) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return tail.size() == 4 && tail[0] == '.' && lower(tail[1]) == 'l' && lower(tail[2]) == 's' &&
-           lower(tail[3]) == 't';
 }
 
 // "ZelkoHTML" followed by a slot number and ".cfg".
@@ -46,7 +41,7 @@ bool isOwnDataFile(std::string_view folder, std::string_view name) {
     if (folder == data::kPresets)
         return isPresetName(withoutBak(name));
     if (folder == data::kLists)
-        return name.size() > 4 && isLowerLst(name.substr(name.size() - 4));
+        return name.size() > 4 && equalsIgnoringAsciiCase(name.substr(name.size() - 4), ".lst");
     if (folder == data::kTemp)
         return name == data::kPreviewPage.name || name == data::kImagePage.name ||
                name == data::kPicturePage.name || name == data::kDraft.name;

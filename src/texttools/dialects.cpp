@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/text.h"
 #include "texttools/effect_characters.h"
 
 namespace zk {
@@ -17,7 +18,7 @@ bool isCapital(char letter) {
 // The letter of `next` folded to small, or 0 when it is not a letter (or there is none).
 char smallLetter(std::string_view next) {
     const char c = asciiLetter(next);
-    return isCapital(c) ? static_cast<char>(c - 'A' + 'a') : c;
+    return lowerAscii(c);
 }
 
 // Replacement for a letter: the small spelling, in capitals when the letter is one.

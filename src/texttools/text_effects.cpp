@@ -27,9 +27,6 @@ constexpr TextEffectInfo kEffects[] = {
     {12, "C13", "&Viking"},
 };
 
-char toLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 char toUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -92,7 +89,7 @@ std::string lowerCaseLetters(std::string_view target) {
     out.reserve(target.size());
     for (std::string_view ch : splitCharacters(target))
         if (asciiLetter(ch))
-            out += toLower(ch[0]);
+            out += lowerAscii(ch[0]);
         else
             out.append(ch);
     return out;
@@ -115,7 +112,7 @@ std::string alternateCase(std::string_view target, bool upperFirst) {
     bool upper = upperFirst;
     for (std::string_view ch : splitCharacters(target)) {
         if (asciiLetter(ch))
-            out += upper ? toUpper(ch[0]) : toLower(ch[0]);
+            out += upper ? toUpper(ch[0]) : lowerAscii(ch[0]);
         else
             out.append(ch);
         upper = !upper;

@@ -37,7 +37,7 @@ std::string extensionKey(std::string_view path) {
         const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
         if (starts && ++count > 5)
             break;
-        ext += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        ext += lowerAscii(c);
     }
     return ext;
 }
