@@ -144,8 +144,23 @@ std::string listFilePath(const std::string& folder, std::string_view name) {
     return found.empty() ? exact : found;
 }
 
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Whether a file starting with this entry may need the UTF-8 mark formatListFile puts before
+// a beginning that would read back as a byte-order mark ("ÿþ", "þÿ" or U+FEFF).
+bool mayNeedUtf8Mark(std::string_view first) {
+    const std::string_view yThorn = "\xC3\xBF\xC3\xBE";
+    const std::string_view thornY = "\xC3\xBE\xC3\xBF";
+    return first.substr(0, 4) == yThorn || first.substr(0, 4) == thornY ||
+           first.substr(0, 3) == kUtf8Mark;
+}
+
+} // namespace
+
 bool fitsListFile(const std::vector<std::string>& entries) {
-    std::size_t size = 0;
+    std::size_t size = !entries.empty() && mayNeedUtf8Mark(entries.front()) ? kUtf8Mark.size() : 0;
     for (const std::string& entry : entries) {
         size += entry.size() + 2;
         if (size > kListFileMaxBytes)
@@ -215,7 +230,7 @@ std::string listText(std::string_view bytes) {
         if (std::optional<std::string> text = utf16ToUtf8(bytes, order))
             return *std::move(text);
     }
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF" && isValidUtf8(bytes))
+    if (bytes.substr(0, 3) == kUtf8Mark && isValidUtf8(bytes))
         bytes.remove_prefix(3);
     return decodeTextFile(bytes);
 }
@@ -283,7 +298,13 @@ std::string formatListFile(const std::vector<std::string>& entries) {
         high |= static_cast<unsigned char>(c);
     if (high < 0x80)
         return text;
-    return encodeTextFile(text);
+    std::string bytes = encodeTextFile(text);
+    // A first entry starting "ÿþ" or "þÿ" in Windows-1252, or with U+FEFF in UTF-8, would read
+    // back as a byte-order mark: such a file is written in UTF-8 behind a mark of its own,
+    // which the reader takes off again.
+    if (utf16Order(bytes) != 0 || bytes.compare(0, 3, kUtf8Mark) == 0)
+        return std::string(kUtf8Mark) + text;
+    return bytes;
 }
 
 WriteResult writeListFile(const std::string& path, const std::vector<std::string>& entries) {

@@ -292,6 +292,11 @@ TEST(FitsListFile, countsEveryEntryWithItsLineEnd) {
     entries.back() += 'b';
     EXPECT_FALSE(fitsListFile(entries));
     EXPECT_TRUE(fitsListFile({}));
+    // A first entry written behind a UTF-8 mark counts the mark too.
+    entries.back().pop_back();
+    entries.front() = "\xC3\xBF\xC3\xBE" + std::string(line - 6, 'a');
+    EXPECT_EQ(formatListFile(entries).size(), kListFileMaxBytes + 3);
+    EXPECT_FALSE(fitsListFile(entries));
 }
 
 TEST_F(ListFolder, onlyOrdinaryFilesOfAListsSizeAreRead) {
@@ -384,6 +389,25 @@ TEST(FormatListFile, entriesEachEndedByCrLfInTheNarrowestCode) {
     // Windows-1252 text that would read back as UTF-8 is written in UTF-8.
     const std::vector<std::string> tricky = {"\xC3\x83\xC2\xA9"}; // "Ã©"
     EXPECT_EQ(parseListFile(formatListFile(tricky)), tricky);
+}
+
+TEST(FormatListFile, aBeginningThatReadsAsAByteOrderMarkIsWrittenBehindAMarkOfItsOwn) {
+    // "ÿþ" and "þÿ" in Windows-1252 are the marks of UTF-16, whatever the length of the
+    // file; U+FEFF in UTF-8 is the mark the reader takes off.
+    const std::vector<std::vector<std::string>> cases = {
+        {"\xC3\xBF\xC3\xBE\x1B x", "b"},
+        {"\xC3\xBF\xC3\xBE\x1B xy", "b"},
+        {"\xC3\xBE\xC3\xBF" "a"},
+        {"\xEF\xBB\xBF" "a", "\xEF\xBB\xBF"},
+        {"\xEF\xBB\xBF\xF0\x9F\x98\x80"},
+    };
+    for (const std::vector<std::string>& entries : cases) {
+        const std::string bytes = formatListFile(entries);
+        EXPECT_EQ(parseListFile(bytes), entries) << bytes;
+        EXPECT_EQ(bytes.compare(0, 3, "\xEF\xBB\xBF"), 0) << bytes;
+    }
+    // Anywhere else they are entries like others.
+    EXPECT_EQ(formatListFile({"a", "\xC3\xBF\xC3\xBE"}), "a\r\n\xFF\xFE\r\n");
 }
 
 TEST_F(ListFolder, aListFileWithEmptyLinesIsWrittenBackWithoutThem) {
