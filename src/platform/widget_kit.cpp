@@ -68,6 +68,33 @@ void keepWheelForFocusedValues(QWidget* root) {
     }
 }
 
+namespace {
+
+class Filler final : public QObject {
+public:
+    Filler(QWidget* parent, QWidget* child) : QObject(child), parent_(parent), child_(child) {
+        parent->installEventFilter(this);
+        child->setGeometry(parent->rect());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent_ && event->type() == QEvent::Resize)
+            child_->setGeometry(parent_->rect());
+        return false;
+    }
+
+private:
+    QWidget* parent_ = nullptr;
+    QWidget* child_ = nullptr;
+};
+
+} // namespace
+
+void keepFilled(QWidget* parent, QWidget* child) {
+    new Filler(parent, child);
+}
+
 QWidget* makePanel(QWidget* parent, const char* name, int x, int y, int w, int h) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(QLatin1String(name));

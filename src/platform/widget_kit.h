@@ -46,5 +46,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x,
 // wheel itself: a wheel turned over one of them on the way down a panel scrolls the panel
 // (the nearest scroll area around it) and leaves its value as it was.
 void keepWheelForFocusedValues(QWidget* root);
+// child covers the whole of parent, whatever the size parent is given (a frame's border
+// included, which a layout would leave).
+void keepFilled(QWidget* parent, QWidget* child);
 
 } // namespace zk::platform

@@ -121,7 +121,13 @@ const OptionEntry kEntries[] = {
      "0 to the number of colours minus 1"},
     ZK_NUMBER(RainbowStart, 0, 360),
     ZK_NUMBER(RainbowSpan, 0, 360),
+    ZK_NUMBER(WindowWidth, 544, 16384),
+    ZK_NUMBER(WindowHeight, 415, 16384),
+    ZK_NUMBER(WindowMaximized, 0, 1),
+    ZK_NUMBER(EditorShare, 0, 1000),
 };
+static_assert(kDefaultWindowWidth == 544 && kDefaultWindowHeight == 415 &&
+              kMaxWindowSide == 16384, "the ranges of the window's options above");
 #undef ZK_NUMBER
 
 constexpr std::size_t kOptionCount = std::size(kEntries);

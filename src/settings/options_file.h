@@ -20,6 +20,12 @@ namespace zk {
 // Its name in Data/Bin, beside the settings file.
 inline constexpr std::string_view kOptionsFileName = data::kOptionsFile.name;
 
+// The window's size at the first start, which is also the least it can have.
+inline constexpr int kDefaultWindowWidth = 544;
+inline constexpr int kDefaultWindowHeight = 415;
+// The largest size kept: more than any screen has.
+inline constexpr int kMaxWindowSide = 16384;
+
 // Every option the file keeps, with the values used when the file does not give them.
 struct NewOptions final {
     // How the code is written.
@@ -37,6 +43,13 @@ struct NewOptions final {
     std::uint8_t GradientSelectedStop = 0;                         // 0-based, below the count
     std::uint16_t RainbowStart = 0;                                // hue in degrees, 0 to 360
     std::uint16_t RainbowSpan = 360;                               // degrees, 0 to 360
+    // The window: its size when not maximised (never below the default), whether it is
+    // maximised, and the editor's share of the height it shares with the preview, in
+    // thousandths.
+    std::uint16_t WindowWidth = kDefaultWindowWidth;
+    std::uint16_t WindowHeight = kDefaultWindowHeight;
+    std::uint8_t WindowMaximized = 0;
+    std::uint16_t EditorShare = 500;
     // The lines of names this program does not know (from another version of it), in their
     // order, written back as they were read.
     std::vector<std::string> OtherLines;

@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTimer>
@@ -40,6 +42,7 @@
 #include "platform/window_system.h"
 #include "shell/accessible_names.h"
 #include "shell/draft.h"
+#include "shell/share_splitter.h"
 #include "shell/ui/preferences_panel.h"
 #include "shell/ui/presets.h"
 #include "texttools/ui/character_table.h"
@@ -57,8 +60,8 @@ using OutputCmd = zk::ui::CodeOutput::Cmd;
 using PrefsCmd = zk::ui::PreferencesPanel::Cmd;
 using TextCmd = zk::ui::TextTools::Cmd;
 
-constexpr int kClientWidth = 544;
-constexpr int kClientHeight = 415;
+// The gap between the editor and the preview, where the user drags the line between them.
+constexpr int kSplitterHandle = 4;
 
 // A button of a table placed at x, y.
 QToolButton* place(QToolButton* b, int x, int y) {
@@ -102,11 +105,12 @@ void TForm1::BuildWindow() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral(" ZelkoHTML"));
     setWindowIcon(zk::platform::appIcon());
-    // Fixed single border: system menu and minimise only, no maximise, no resizing.
+    // The default size is the least the window takes: every control has its place there.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth, kClientHeight);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(zk::kDefaultWindowWidth, zk::kDefaultWindowHeight);
+    resize(zk::kDefaultWindowWidth, zk::kDefaultWindowHeight);
     move(236, 164);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -115,12 +119,18 @@ void TForm1::BuildWindow() {
     setFont(QFont(QStringLiteral("Verdana"), 8));
 
     Panel2 = makePanel(this, "Panel2", 0, 0, 512, 32);
+    Panel2->setFixedHeight(32);
     Panel5 = makePanel(this, "Panel5", 512, 0, 32, 32);
+    Panel5->setFixedSize(32, 32);
     Panel1 = makePanel(this, "Panel1", 512, 32, 32, 364);
+    Panel1->setFixedWidth(32);
 
-    Memo1 = new PlainMemo(this);
+    splitter_ = new zk::shell::ShareSplitter(this);
+    splitter_->setObjectName(QStringLiteral("Splitter1"));
+    splitter_->setHandleWidth(kSplitterHandle);
+    splitter_->setChildrenCollapsible(false);
+    Memo1 = new PlainMemo(splitter_);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(0, 32, 512, 180);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -136,7 +146,22 @@ void TForm1::BuildWindow() {
     styleCommands_ = new zk::ui::StyleCommands(*this, settings, this);
 
     clock_ = new zk::ui::StatusBarClock(AppFolder, this, DeliveredFolder);
-    clock_->StatBar->setGeometry(0, 396, kClientWidth, 19);
+    clock_->StatBar->setFixedHeight(19);
+
+    // The toolbars keep their size; the editor and the preview take what the window grows.
+    splitter_->addWidget(codeOutput_->Pane());
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->addWidget(Panel2, 0, 0);
+    grid->addWidget(Panel5, 0, 1);
+    grid->addWidget(splitter_, 1, 0);
+    grid->addWidget(Panel1, 1, 1);
+    grid->addWidget(clock_->StatBar, 2, 0, 1, 2);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(0, 1);
+    splitter_->lower(); // below the overlay panels
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] { PlaceOpenPanels(); });
     // The bar is the clock's and the address's: the size of the code sits at the foot of
     // the editor, beside its scroll bar.
     clock_->PlaceCodeSizeBeside(Memo1);

@@ -40,6 +40,9 @@ namespace zk::platform {
 class PreviewPage;
 class TrayIcon;
 } // namespace zk::platform
+namespace zk::shell {
+class ShareSplitter;
+} // namespace zk::shell
 namespace zk::ui {
 class CharacterTable;
 class CodeOutput;
@@ -260,6 +263,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -279,6 +283,13 @@ private:
     void BuildErrorBanner();
     void BuildTray();
     void WireCommands(); // command_map.cpp
+    // Puts the open overlay panel and the banner where they belong in the window as it is
+    // now (they follow the editor and the preview as the window and the splitter change).
+    void PlaceOpenPanels();
+    // The window's size, maximised state and the editor's share of the height, from the
+    // options and back.
+    void RestoreWindowShape();
+    void KeepWindowShape();
     void FormCreate(const QStringList& args);
 
     QHash<QObject*, void (zk::ui::PreferencesPanel::*)(Qt::MouseButton)> mouseUpHandlers_;
@@ -291,5 +302,6 @@ private:
     zk::ui::TextTools* textTools_ = nullptr;
     zk::ui::ImageListPanel* imagePanel_ = nullptr;
     zk::ui::StyleCommands* styleCommands_ = nullptr;
+    zk::shell::ShareSplitter* splitter_ = nullptr;
     bool activateWhenPainted_ = false; // brought back from the tray, not yet painted
 };

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include "codegen/ui/code_output.h"
 #include "core/text.h"
 #include "imagelists/ui/image_list_panel.h"
 #include "platform/sounds.h"
@@ -27,25 +29,48 @@ using zk::platform::OverlayPanel;
 
 namespace {
 
-struct Place {
-    int left;
-    int top;
-};
-
-Place overlayPlace(OverlayPanel n) {
-    switch (n) {
-    case OverlayPanel::CharacterTable:
-        return {120, 72};
-    case OverlayPanel::ImageLists:
-        return {0, 216};
-    default: // the code view and the preferences cover the editor
-        return {0, 32};
-    }
+QRect rectIn(QWidget* window, QWidget* w) {
+    return {w->mapTo(window, QPoint(0, 0)), w->size()};
 }
+
+// Half of what the room grew by: what keeps a panel made for the default size centred.
+QPoint halfGrowth(const QRect& room, int defaultWidth, int defaultHeight) {
+    return {(room.width() - defaultWidth) / 2, (room.height() - defaultHeight) / 2};
+}
+
 } // namespace
 
+void TForm1::PlaceOpenPanels() {
+    if (layout())
+        layout()->activate();
+    const QRect editor = rectIn(this, Memo1);
+    if (QWidget* panel = OverlayPanelWidget(OpenPanel)) {
+        switch (OpenPanel) {
+        case OverlayPanel::CharacterTable: // over the middle of the editor
+            panel->move(editor.topLeft() + QPoint(120, 40) + halfGrowth(editor, 512, 180));
+            break;
+        case OverlayPanel::ImageLists: // over the preview
+            panel->move(rectIn(this, codeOutput_->Pane()).topLeft());
+            break;
+        case OverlayPanel::CodeView: // in place of the editor
+        case OverlayPanel::Preferences:
+            panel->setGeometry(editor);
+            break;
+        case OverlayPanel::None:
+            break;
+        }
+    }
+    if (!PanError->isHidden())
+        PanError->move(QPoint(124, 156) + halfGrowth(rect(), zk::kDefaultWindowWidth,
+                                                     zk::kDefaultWindowHeight));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceOpenPanels();
+}
+
 void TForm1::ShowError(const QString& message) {
-    PanError->move(124, 156);
     Panel1->setEnabled(false);
     Panel2->setEnabled(false);
     QString shown = message;
@@ -53,6 +78,7 @@ void TForm1::ShowError(const QString& message) {
     LabError->setText(shown);
     PanError->raise();
     PanError->show();
+    PlaceOpenPanels();
     zk::platform::informationSound();
 }
 
@@ -105,8 +131,7 @@ void TForm1::ToggleOverlayPanel(OverlayPanel n, const std::function<void()>& fil
     OpenPanel = n;
     if (fill)
         fill();
-    const Place place = overlayPlace(n);
-    panel->move(place.left, place.top);
+    PlaceOpenPanels();
     panel->raise();
     if (QWidget* prompt = imagePanel_->Panel6; prompt->isVisible())
         prompt->raise(); // the list-name prompt stays above the panels

@@ -6,10 +6,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QToolButton>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 
 #include "codegen/ui/code_output.h"
 #include "codegen/ui/style_commands.h"
@@ -21,6 +24,7 @@
 #include "platform/window_system.h"
 #include "settings/data_tree.h"
 #include "shell/draft.h"
+#include "shell/share_splitter.h"
 #include "texttools/ui/character_table.h"
 #include "texttools/ui/text_tools.h"
 
@@ -110,6 +114,7 @@ void TForm1::FormCreate(const QStringList& args) {
     StartupStepsDone = 7;
 
     move(settings.WindowLeft, settings.WindowTop);
+    RestoreWindowShape();
     StartupStepsDone = 8;
     SetShowHint(settings.ShowHints == 1);
     StartupStepsDone = 9;
@@ -195,11 +200,37 @@ void TForm1::SaveSettings() {
     Tray->hide();
 }
 
-bool TForm1::WriteSettingsFiles() {
+void TForm1::RestoreWindowShape() {
+    QSize size(options.WindowWidth, options.WindowHeight);
+    // A size kept on a larger screen is brought within this one.
+    if (const QScreen* shownOn = screen())
+        size = size.boundedTo(shownOn->availableSize()).expandedTo(minimumSize());
+    resize(size);
+    splitter_->setShare(options.EditorShare / 1000.0);
+    if (options.WindowMaximized == 1)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TForm1::KeepWindowShape() {
+    // A maximised window keeps the place and size it comes back to.
+    const QRect normal = isMaximized() ? normalGeometry() : geometry();
     if (zk::platform::windowPositionKnown()) {
-        settings.WindowLeft = x();
-        settings.WindowTop = y();
+        const QPoint frameOffset = geometry().topLeft() - pos();
+        settings.WindowLeft = normal.left() - frameOffset.x();
+        settings.WindowTop = normal.top() - frameOffset.y();
     }
+    if (normal.isValid()) {
+        options.WindowWidth = static_cast<std::uint16_t>(
+            std::clamp(normal.width(), zk::kDefaultWindowWidth, zk::kMaxWindowSide));
+        options.WindowHeight = static_cast<std::uint16_t>(
+            std::clamp(normal.height(), zk::kDefaultWindowHeight, zk::kMaxWindowSide));
+    }
+    options.WindowMaximized = isMaximized() ? 1 : 0;
+    options.EditorShare = static_cast<std::uint16_t>(std::lround(splitter_->share() * 1000));
+}
+
+bool TForm1::WriteSettingsFiles() {
+    KeepWindowShape();
     QStringList failures;
     // False when a file was written in part (a full disk): the previous file stays whole,
     // and the rest of the save is not done.

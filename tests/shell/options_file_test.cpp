@@ -56,6 +56,10 @@ NewOptions distinctiveOptions() {
     o.GradientSelectedStop = 6;
     o.RainbowStart = 123;
     o.RainbowSpan = 45;
+    o.WindowWidth = 1920;
+    o.WindowHeight = 1017;
+    o.WindowMaximized = 1;
+    o.EditorShare = 250;
     o.OtherLines = {"Later=é à ç €", "[Section of another version]"};
     return o;
 }
@@ -88,6 +92,10 @@ TEST(OptionsDefaults, areTheDocumentedOnes) {
     EXPECT_EQ(o.GradientSelectedStop, 0);
     EXPECT_EQ(o.RainbowStart, 0);
     EXPECT_EQ(o.RainbowSpan, 360);
+    EXPECT_EQ(o.WindowWidth, 544);
+    EXPECT_EQ(o.WindowHeight, 415);
+    EXPECT_EQ(o.WindowMaximized, 0);
+    EXPECT_EQ(o.EditorShare, 500);
     EXPECT_TRUE(o.OtherLines.empty());
 }
 
@@ -102,7 +110,11 @@ TEST(FormatOptions, defaultsWriteOneNameValueLinePerOptionInTableOrder) {
                                            "GradientStops=#FF0000,#FFFF00,#00FF00,#0000FF\r\n"
                                            "GradientSelectedStop=0\r\n"
                                            "RainbowStart=0\r\n"
-                                           "RainbowSpan=360\r\n");
+                                           "RainbowSpan=360\r\n"
+                                           "WindowWidth=544\r\n"
+                                           "WindowHeight=415\r\n"
+                                           "WindowMaximized=0\r\n"
+                                           "EditorShare=500\r\n");
 }
 
 TEST(FormatOptions, writtenOptionsAndOtherLinesReadBackTheSame) {
@@ -184,6 +196,17 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"RainbowStart=361", "RainbowStart", "", true},
         ValueCase{"RainbowSpan=0", "RainbowSpan", "0", false},
         ValueCase{"RainbowSpan=-360", "RainbowSpan", "", true},
+        // The window is never smaller than its default size.
+        ValueCase{"WindowWidth=544", "WindowWidth", "544", false},
+        ValueCase{"WindowWidth=543", "WindowWidth", "", true},
+        ValueCase{"WindowWidth=16384", "WindowWidth", "16384", false},
+        ValueCase{"WindowWidth=65536", "WindowWidth", "", true},
+        ValueCase{"WindowHeight=1080", "WindowHeight", "1080", false},
+        ValueCase{"WindowHeight=414", "WindowHeight", "", true},
+        ValueCase{"WindowMaximized=1", "WindowMaximized", "1", false},
+        ValueCase{"WindowMaximized=2", "WindowMaximized", "", true},
+        ValueCase{"EditorShare=0", "EditorShare", "0", false},
+        ValueCase{"EditorShare=1001", "EditorShare", "", true},
         ValueCase{"GradientStops=#ff0000,#00Ff00", "GradientStops", "#FF0000,#00FF00", false},
         ValueCase{"GradientStops= #000001 , #FFFFFE ,#808080 ", "GradientStops",
                   "#000001,#FFFFFE,#808080", false},
@@ -243,7 +266,7 @@ TEST(ParseOptions, otherNamesAndLinesWithoutEqualsAreKeptInTheirOrderBlankLinesA
                                                       "=no name", "LivePreviewX=0", "[Section]"}));
     // Written back after the known options, unchanged.
     const std::string bytes = FormatOptions(o);
-    EXPECT_NE(bytes.find("RainbowSpan=360\r\nFuture=1\r\n  free text, no equals sign\r\n=no "
+    EXPECT_NE(bytes.find("EditorShare=500\r\nFuture=1\r\n  free text, no equals sign\r\n=no "
                          "name\r\nLivePreviewX=0\r\n[Section]\r\n"),
               std::string::npos)
         << bytes;
@@ -349,7 +372,7 @@ TEST(SetOptionText, takesValidValuesAndLeavesTheOptionsAsTheyWereOtherwise) {
 }
 
 TEST(OptionNames, areFoundWhateverTheirCaseAndEachHasARange) {
-    ASSERT_EQ(optionNames().size(), 11u);
+    ASSERT_EQ(optionNames().size(), 15u);
     for (std::size_t i = 0; i < optionNames().size(); ++i) {
         EXPECT_EQ(findOption(optionNames()[i]), static_cast<int>(i));
         std::string upper = optionNames()[i];

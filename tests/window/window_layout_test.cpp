@@ -5,6 +5,7 @@
 // the editor's share of the height come back at the next start.
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
@@ -134,12 +135,32 @@ private slots:
         QVERIFY(reference.open(QIODevice::ReadOnly));
         const QStringList expected =
             QString::fromUtf8(reference.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // Compared section by section, so that a control missing, moved or new is named.
         QStringList moved;
-        for (int i = 0; i < std::max(places.size(), expected.size()); ++i) {
-            const QString now = places.value(i);
-            const QString before = expected.value(i);
-            if (now != before)
-                moved.append(QStringLiteral("now \"%1\", was \"%2\"").arg(now, before));
+        QString state;
+        QHash<QString, QStringList> before;
+        for (const QString& line : expected) {
+            if (line.startsWith(QLatin1Char('[')))
+                state = line;
+            else
+                before[state].append(line);
+        }
+        QHash<QString, QStringList> now;
+        for (const QString& line : places) {
+            if (line.startsWith(QLatin1Char('[')))
+                state = line;
+            else
+                now[state].append(line);
+        }
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            for (const QString& line : it.value())
+                if (!now.value(it.key()).contains(line))
+                    moved.append(QStringLiteral("%1 no longer has %2").arg(it.key(), line));
+        }
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            for (const QString& line : it.value())
+                if (!before.value(it.key()).contains(line))
+                    moved.append(QStringLiteral("%1 now has %2").arg(it.key(), line));
         }
         QVERIFY2(moved.isEmpty(), qPrintable(moved.mid(0, 12).join(QLatin1Char('\n'))));
     }

@@ -37,7 +37,7 @@
 namespace zk::ui {
 
 namespace {
-// Where the browser pane and the code view sit in the window.
+// Where the browser pane sits in a window of the default size.
 const QRect kPaneGeometry(0, 216, 512, 180);
 
 constexpr zk::platform::Command<CodeOutput, CodeOutput::Cmd> kCommands[] = {
@@ -71,8 +71,8 @@ CodeOutput::CodeOutput(zk::platform::WindowHost& host, const zk::AppSettings& se
                        QString appFolder)
     : QObject(window), host_(host), settings_(settings), options_(options), editor_(editor),
       window_(window), appFolder_(std::move(appFolder)) {
-    // The browser pane's engine starts once the window has been painted (EnsureWebB); a
-    // blank area stands in for it until then, so the window shows without waiting.
+    // The browser pane's engine starts once the window has been painted (EnsureWebB); the
+    // pane is blank until then, so the window shows without waiting.
     WebBHolder = new QFrame(window);
     WebBHolder->setObjectName(QStringLiteral("WebBHolder"));
     WebBHolder->setGeometry(kPaneGeometry);
@@ -82,7 +82,7 @@ CodeOutput::CodeOutput(zk::platform::WindowHost& host, const zk::AppSettings& se
     Panel8 = zk::platform::makeOverlay(window, "Panel8", 512, 180);
     Memo2 = new PlainMemo(Panel8);
     Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setGeometry(0, 0, 512, 180);
+    zk::platform::keepFilled(Panel8, Memo2);
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette pal = Memo2->palette();
@@ -201,12 +201,16 @@ bool CodeOutput::WritePreviewPage() {
     return PreviewPane().writeFragment(generatedCode_);
 }
 
+QWidget* CodeOutput::Pane() const {
+    return WebBHolder;
+}
+
 QWebEngineView* CodeOutput::EnsureWebB() {
     if (!WebB) {
-        WebB = zk::platform::makeBrowserView(host_, window_, QStringLiteral("WebB"), kPaneGeometry);
-        WebB->lower(); // below the overlay panels
+        WebB = zk::platform::makeBrowserView(host_, WebBHolder, QStringLiteral("WebB"),
+                                             WebBHolder->rect());
+        zk::platform::keepFilled(WebBHolder, WebB);
         host_.commands().attachContextMenu(WebB, PopupApercu);
-        WebBHolder->hide();
         if (!pendingWebBPage_.isEmpty())
             zk::platform::showFile(WebB, std::exchange(pendingWebBPage_, QString()));
         live_->setView(WebB, QUrl::fromLocalFile(PreviewPagePath()));
@@ -340,7 +344,7 @@ bool CodeOutput::DrawPicture(std::function<void(const QImage&)> done) {
                                                "et de haut : le texte dépasse cette limite."));
             done(picture);
         });
-    picture_->draw(page.path(), kPaneGeometry.width(), 2 * window_->devicePixelRatioF());
+    picture_->draw(page.path(), WebBHolder->width(), 2 * window_->devicePixelRatioF());
     return true;
 }
 

@@ -46,7 +46,9 @@ public:
                QString appFolder);
 
     QWebEngineView* WebB = nullptr; // made when first needed: EnsureWebB
-    QFrame* WebBHolder = nullptr;   // blank stand-in until then
+    QFrame* WebBHolder = nullptr;   // the pane, blank until WebB fills it
+    // The preview pane, for the window to lay out.
+    QWidget* Pane() const;
     QWidget* Panel8 = nullptr;      // code view
     QPlainTextEdit* Memo2 = nullptr;
     // The preview's context menu and its items.

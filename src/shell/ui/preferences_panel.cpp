@@ -85,7 +85,7 @@ void PreferencesPanel::BuildPanel(QWidget* window) {
     Panel9 = zk::platform::makeOverlay(window, "Panel9", kPanelWidth, kPanelHeight);
     PageControl1 = new QTabWidget(Panel9);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(0, 0, kPanelWidth, kPanelHeight);
+    zk::platform::keepFilled(Panel9, PageControl1);
     struct TabSpec {
         QWidget** tab;
         const char* name;
