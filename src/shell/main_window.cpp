@@ -288,6 +288,14 @@ void TForm1::ShowNewBrowserView(QWebEngineView* view) {
     // GPU drawing, which takes the keyboard focus away from it; it is given back.
     const bool wasActive = isActiveWindow();
     view->show();
+    // A window made again while maximised comes back the size of the screen but no longer
+    // knows its own size: one kept maximised is maximised only now, once made again.
+    if (std::exchange(maximiseWhenRemade_, false)) {
+        QTimer::singleShot(0, this, [this] {
+            if (!isMinimized())
+                setWindowState(windowState() | Qt::WindowMaximized);
+        });
+    }
     if (wasActive) {
         QTimer::singleShot(0, this, [this] {
             if (isVisible() && !isActiveWindow())

@@ -303,5 +303,6 @@ private:
     zk::ui::ImageListPanel* imagePanel_ = nullptr;
     zk::ui::StyleCommands* styleCommands_ = nullptr;
     zk::shell::ShareSplitter* splitter_ = nullptr;
+    bool maximiseWhenRemade_ = false; // kept maximised: once the browser pane is there
     bool activateWhenPainted_ = false; // brought back from the tray, not yet painted
 };

@@ -14,6 +14,8 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <utility>
+
 #include "codegen/ui/code_output.h"
 #include "core/text.h"
 #include "imagelists/ui/image_list_panel.h"

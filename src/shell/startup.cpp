@@ -207,8 +207,7 @@ void TForm1::RestoreWindowShape() {
         size = size.boundedTo(shownOn->availableSize()).expandedTo(minimumSize());
     resize(size);
     splitter_->setShare(options.EditorShare / 1000.0);
-    if (options.WindowMaximized == 1)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    maximiseWhenRemade_ = options.WindowMaximized == 1; // ShowNewBrowserView
 }
 
 void TForm1::KeepWindowShape() {
@@ -225,7 +224,7 @@ void TForm1::KeepWindowShape() {
         options.WindowHeight = static_cast<std::uint16_t>(
             std::clamp(normal.height(), zk::kDefaultWindowHeight, zk::kMaxWindowSide));
     }
-    options.WindowMaximized = isMaximized() ? 1 : 0;
+    options.WindowMaximized = isMaximized() || maximiseWhenRemade_ ? 1 : 0;
     options.EditorShare = static_cast<std::uint16_t>(std::lround(splitter_->share() * 1000));
 }
 

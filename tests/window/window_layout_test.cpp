@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include "window_test_support.h"
+#include "x11_support.h"
 
 using zktest::AppFolder;
 
@@ -93,6 +95,41 @@ QStringList placesInEveryState(TForm1* form) {
     return all;
 }
 
+QRect rectIn(QWidget* window, QWidget* w) {
+    return {w->mapTo(window, QPoint(0, 0)), w->size()};
+}
+
+QWidget* named(TForm1* form, const char* name) {
+    return form->findChild<QWidget*>(QLatin1String(name));
+}
+
+// The atoms of a window's list property (_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS).
+QList<xcb_atom_t> atomList(xcb_window_t w, const char* property) {
+    using namespace zktest::x11;
+    xcb_connection_t* c = connection();
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, atom(property), XCB_ATOM_ATOM, 0, 64), nullptr));
+    QList<xcb_atom_t> atoms;
+    if (!reply || reply->format != 32)
+        return atoms;
+    const auto* a = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+        atoms.append(a[i]);
+    return atoms;
+}
+
+// Drags the line between the editor and the preview by dy pixels, as the mouse does.
+void dragSplitter(QSplitter* splitter, int dy) {
+    QWidget* handle = splitter->handle(1);
+    const QPoint from = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, dy)),
+                     QPointF(handle->mapToGlobal(from + QPoint(0, dy))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, dy));
+}
+
 } // namespace
 
 class WindowLayoutTest final : public QObject {
@@ -163,6 +200,133 @@ private slots:
                     moved.append(QStringLiteral("%1 now has %2").arg(it.key(), line));
         }
         QVERIFY2(moved.isEmpty(), qPrintable(moved.mid(0, 12).join(QLatin1Char('\n'))));
+    }
+
+    // Larger, the toolbars and the status bar keep their thickness and the editor and the
+    // preview share the rest; the overlay panels and the banner follow them, also when the
+    // window changes while they are open.
+    void aLargerWindowGivesItsRoomToTheEditorAndThePreview() {
+        open();
+        form->resize(1000, 700);
+        QTRY_COMPARE_WITH_TIMEOUT(form->size(), QSize(1000, 700), zktest::kWindowSystemTimeoutMs);
+        QWidget* pane = named(form.get(), "WebBHolder");
+        const QRect editor = rectIn(form.get(), form->Memo1);
+        QCOMPARE(editor, QRect(0, 32, 968, 323));
+        QCOMPARE(rectIn(form.get(), pane), QRect(0, 359, 968, 322));
+        QCOMPARE(rectIn(form.get(), named(form.get(), "WebB")), rectIn(form.get(), pane));
+        QCOMPARE(rectIn(form.get(), form->Panel2), QRect(0, 0, 968, 32));
+        QCOMPARE(rectIn(form.get(), form->Panel5), QRect(968, 0, 32, 32));
+        QCOMPARE(rectIn(form.get(), form->Panel1), QRect(968, 32, 32, 649));
+        QCOMPARE(rectIn(form.get(), named(form.get(), "StatBar")), QRect(0, 681, 1000, 19));
+        QCOMPARE(rectIn(form.get(), button(form.get(), "BoutTop")).topLeft(), QPoint(972, 4));
+        QCOMPARE(rectIn(form.get(), button(form.get(), "BoutHelp")).topLeft(), QPoint(972, 370));
+
+        button(form.get(), "BoutCode")->click();
+        QCOMPARE(rectIn(form.get(), named(form.get(), "Panel8")), editor);
+        QCOMPARE(named(form.get(), "Memo2")->size(), editor.size());
+        button(form.get(), "BoutPreferences")->click();
+        QCOMPARE(rectIn(form.get(), named(form.get(), "Panel9")), editor);
+        QCOMPARE(named(form.get(), "PageControl1")->size(), editor.size());
+        button(form.get(), "BoutImage")->click();
+        QCOMPARE(rectIn(form.get(), named(form.get(), "Panel7")).topLeft(), QPoint(0, 359));
+        button(form.get(), "BoutCarac")->click();
+        QWidget* table = form->OverlayPanelWidget(zk::platform::OverlayPanel::CharacterTable);
+        QCOMPARE(rectIn(form.get(), table).topLeft(), QPoint(120 + 228, 72 + 71));
+        form->ShowError(QStringLiteral("Erreur"));
+        QCOMPARE(form->PanError->pos(), QPoint(124 + 228, 156 + 142));
+
+        // Back to the default size with the table and the banner open: where they always were.
+        form->resize(544, 415);
+        QTRY_COMPARE_WITH_TIMEOUT(form->size(), QSize(544, 415), zktest::kWindowSystemTimeoutMs);
+        QCOMPARE(rectIn(form.get(), table).topLeft(), QPoint(120, 72));
+        QCOMPARE(form->PanError->pos(), QPoint(124, 156));
+        form->BoutErrorClick();
+        form->FormEscapeKeyDown();
+    }
+
+    void theWindowIsNeverSmallerThanItsDefaultSize() {
+        open();
+        QCOMPARE(form->minimumSize(), kDefaultSize);
+        form->resize(300, 200);
+        QCOMPARE(form->size(), kDefaultSize);
+    }
+
+    // The window manager offers to resize and maximise the window, and maximised, the
+    // editor and the preview take the screen's width beside the side toolbar.
+    void theWindowManagerMaximisesTheWindow() {
+        using namespace zktest::x11;
+        open();
+        const auto w = static_cast<xcb_window_t>(form->windowHandle()->winId());
+        QTRY_VERIFY_WITH_TIMEOUT(atomList(w, "_NET_WM_ALLOWED_ACTIONS")
+                                     .contains(atom("_NET_WM_ACTION_MAXIMIZE_HORZ")),
+                                 zktest::kWindowSystemTimeoutMs);
+        QVERIFY(atomList(w, "_NET_WM_ALLOWED_ACTIONS").contains(atom("_NET_WM_ACTION_RESIZE")));
+        // What the title bar's maximise button asks of the manager.
+        sendClientMessage(rootWindow(),
+                          XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                          w, "_NET_WM_STATE", 1 /* add */, atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+        sendClientMessage(rootWindow(),
+                          XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                          w, "_NET_WM_STATE", 1 /* add */, atom("_NET_WM_STATE_MAXIMIZED_VERT"));
+        const int screenWidth = form->screen()->availableGeometry().width();
+        QTRY_VERIFY_WITH_TIMEOUT(form->isMaximized() && form->frameGeometry().width() == screenWidth,
+                                 zktest::kWindowSystemTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(form->Memo1->width(), form->width() - 32,
+                                  zktest::kWindowSystemTimeoutMs);
+        QCOMPARE(named(form.get(), "WebBHolder")->width(), form->width() - 32);
+    }
+
+    // The size, the maximised state and the line between the editor and the preview come
+    // back at the next start; a maximised window keeps the size it comes back to.
+    void theWindowsShapeComesBackAtTheNextStart() {
+        open();
+        form->resize(900, 600);
+        QTRY_COMPARE_WITH_TIMEOUT(form->size(), QSize(900, 600), zktest::kWindowSystemTimeoutMs);
+        auto* splitter = form->findChild<QSplitter*>(QStringLiteral("Splitter1"));
+        QCOMPARE(splitter->sizes(), (QList<int>{273, 272}));
+        dragSplitter(splitter, -100);
+        QCOMPARE(splitter->sizes(), (QList<int>{173, 372}));
+        closeWindow();
+        QFile optionsFile(folder->optionsPath());
+        QVERIFY(optionsFile.open(QIODevice::ReadOnly));
+        const QByteArray written = optionsFile.readAll();
+        QVERIFY2(written.contains("WindowWidth=900\r\nWindowHeight=600\r\nWindowMaximized=0\r\n"
+                                  "EditorShare=317\r\n"),
+                 written.constData());
+
+        open();
+        QTRY_COMPARE_WITH_TIMEOUT(form->size(), QSize(900, 600), zktest::kWindowSystemTimeoutMs);
+        splitter = form->findChild<QSplitter*>(QStringLiteral("Splitter1"));
+        QCOMPARE(splitter->sizes(), (QList<int>{173, 372}));
+        // The share holds as the window grows.
+        form->resize(900, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(form->size(), QSize(900, 1000), zktest::kWindowSystemTimeoutMs);
+        QCOMPARE(splitter->sizes(), (QList<int>{300, 645}));
+
+        form->resize(900, 600);
+        QTRY_COMPARE_WITH_TIMEOUT(form->size(), QSize(900, 600), zktest::kWindowSystemTimeoutMs);
+        form->showMaximized();
+        QTRY_VERIFY_WITH_TIMEOUT(form->isMaximized() && form->width() > 900,
+                                 zktest::kWindowSystemTimeoutMs);
+        closeWindow();
+        open();
+        QTRY_VERIFY_WITH_TIMEOUT(form->isMaximized() && form->width() > 900,
+                                 zktest::kWindowSystemTimeoutMs);
+        form->showNormal();
+        QTRY_COMPARE_WITH_TIMEOUT(form->size(), QSize(900, 600), zktest::kWindowSystemTimeoutMs);
+
+        // A window that ends before it was ever shown keeps being maximised.
+        form->showMaximized();
+        QTRY_VERIFY_WITH_TIMEOUT(form->isMaximized(), zktest::kWindowSystemTimeoutMs);
+        closeWindow();
+        form = zktest::openWindow(*folder, /*show=*/false);
+        form->FormClose();
+        form.reset();
+        optionsFile.close();
+        QVERIFY(optionsFile.open(QIODevice::ReadOnly));
+        const QByteArray unshown = optionsFile.readAll();
+        QVERIFY2(unshown.contains("WindowWidth=900\r\nWindowHeight=600\r\nWindowMaximized=1\r\n"),
+                 unshown.constData());
     }
 };
 
