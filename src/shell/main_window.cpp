@@ -253,7 +253,7 @@ void TForm1::BuildSideToolbar() {
 void TForm1::BuildOverlayPanels() {
     // The parts made their panels with the editor; Tab reaches them after the toolbars,
     // the image panels first, like the other overlay panels.
-    for (QWidget* panel : {imagePanel_->Panel7, imagePanel_->Panel6, preferences_->Panel9})
+    for (QWidget* panel : {imagePanel_->Panel7, imagePanel_->Panel6, preferences_->Panel()})
         zk::platform::moveToEndOfTabOrder(panel);
     BuildErrorBanner();
 }
@@ -318,7 +318,7 @@ QWidget* TForm1::OverlayPanelWidget(OverlayPanel n) const {
     case OverlayPanel::CodeView:
         return codeOutput_->Panel8;
     case OverlayPanel::Preferences:
-        return preferences_->Panel9;
+        return preferences_->Panel();
     case OverlayPanel::None:
         break;
     }

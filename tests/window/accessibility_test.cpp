@@ -96,11 +96,12 @@ private slots:
         walk(QStringLiteral("code view"), form->codeOutput()->Panel8);
 
         form->preferences()->BoutPreferencesClick();
-        QTRY_VERIFY(form->preferences()->Panel9->isVisible());
-        for (int tab = 0; tab < form->preferences()->PageControl1->count(); ++tab) {
-            form->preferences()->PageControl1->setCurrentIndex(tab);
-            QTRY_VERIFY(form->preferences()->PageControl1->widget(tab)->isVisible());
-            walk(form->preferences()->PageControl1->tabText(tab), form->preferences()->Panel9);
+        QTRY_VERIFY(form->preferences()->Panel()->isVisible());
+        auto* tabs = zktest::named<QTabWidget>(form->preferences()->Panel(), "PageControl1");
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QTRY_VERIFY(tabs->widget(tab)->isVisible());
+            walk(tabs->tabText(tab), form->preferences()->Panel());
         }
         form->preferences()->BoutOKConf0Click();
 
@@ -246,19 +247,19 @@ private slots:
         // Ctrl+Shift+Tab goes back from the editor, past the preview, to the controls of
         // the open panel.
         form->preferences()->BoutPreferencesClick();
-        QTRY_VERIFY(form->preferences()->Panel9->isVisible());
+        QTRY_VERIFY(form->preferences()->Panel()->isVisible());
         form->Memo1->setFocus();
         QTRY_VERIFY(form->Memo1->hasFocus());
         QTest::keyClick(form->Memo1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_VERIFY(!form->Memo1->hasFocus());
         for (int i = 0;
-             i < 4 && !form->preferences()->Panel9->isAncestorOf(QApplication::focusWidget());
+             i < 4 && !form->preferences()->Panel()->isAncestorOf(QApplication::focusWidget());
              ++i) {
             QWidget* at = QApplication::focusWidget();
             QTest::keyClick(at, Qt::Key_Backtab, Qt::ShiftModifier);
             QTRY_VERIFY2(QApplication::focusWidget() != at, qPrintable(describe(at)));
         }
-        QVERIFY2(form->preferences()->Panel9->isAncestorOf(QApplication::focusWidget()),
+        QVERIFY2(form->preferences()->Panel()->isAncestorOf(QApplication::focusWidget()),
                  qPrintable(describe(QApplication::focusWidget())));
         form->preferences()->BoutOKConf0Click();
 

@@ -330,9 +330,10 @@ private slots:
         // A signature picture address previewed on its tab.
         form->settings.PreferencesPage = 1;
         form->BoutPreferences->click();
-        form->preferences()->EditImgSign->setText(entry);
-        form->preferences()->BoutApercuSign->click();
-        expectNothingRan(form->preferences()->WebB3, QStringLiteral("missing.png"));
+        zktest::named<QLineEdit>(form->preferences()->Panel(), "EditImgSign")->setText(entry);
+        zktest::named<QToolButton>(form->preferences()->Panel(), "BoutApercuSign")->click();
+        expectNothingRan(zktest::named<QWebEngineView>(form->preferences()->Panel(), "WebB3"),
+                         QStringLiteral("missing.png"));
     }
 
     void picturesAndTheMarqueeStillShow() {
