@@ -134,11 +134,11 @@ private slots:
         // coloured.
         QTest::mouseClick(row->stopButton(1),
                           Qt::LeftButton); // cancelled: selects it
-        QTest::mouseClick(row->BoutCoulMoins, Qt::LeftButton);
+        QTest::mouseClick(pref<QToolButton>("BoutCoulMoins"), Qt::LeftButton);
         QCOMPARE(row->stops().size(), 3u);
         zktest::dialogs().color = QColor(0x12, 0x34, 0x56);
         QTest::mouseClick(row->stopButton(2), Qt::LeftButton);
-        QTest::mouseClick(row->BoutCoulPlus, Qt::LeftButton);
+        QTest::mouseClick(pref<QToolButton>("BoutCoulPlus"), Qt::LeftButton);
         zktest::dialogs().color = QColor(0xAB, 0xCD, 0xEF);
         QTest::mouseClick(row->stopButton(3), Qt::LeftButton);
         const std::vector<zk::Color> stops = {0x0000FF, 0x00FF00, 0x563412, 0xEFCDAB};
