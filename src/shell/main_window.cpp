@@ -253,7 +253,8 @@ void TForm1::BuildSideToolbar() {
 void TForm1::BuildOverlayPanels() {
     // The parts made their panels with the editor; Tab reaches them after the toolbars,
     // the image panels first, like the other overlay panels.
-    for (QWidget* panel : {imagePanel_->Panel7, imagePanel_->Panel6, preferences_->Panel()})
+    for (QWidget* panel :
+         {imagePanel_->ListsPanel(), imagePanel_->ListPrompt(), preferences_->Panel()})
         zk::platform::moveToEndOfTabOrder(panel);
     BuildErrorBanner();
 }
@@ -314,7 +315,7 @@ QWidget* TForm1::OverlayPanelWidget(OverlayPanel n) const {
     case OverlayPanel::CharacterTable:
         return characterTable_->Panel();
     case OverlayPanel::ImageLists:
-        return imagePanel_->Panel7;
+        return imagePanel_->ListsPanel();
     case OverlayPanel::CodeView:
         return codeOutput_->Panel8;
     case OverlayPanel::Preferences:

@@ -80,15 +80,15 @@ private slots:
              form->findChild<QWidget*>(QStringLiteral("Panel3")));
 
         form->imagePanel()->BoutImageClick();
-        QTRY_VERIFY(form->imagePanel()->Panel7->isVisible());
+        QTRY_VERIFY(form->imagePanel()->ListsPanel()->isVisible());
         // Its picture's view, made when a picture is first shown.
         QWebEngineView* picture = form->imagePanel()->EnsureWebB2();
         picture->setHtml(QStringLiteral("<p>image</p>"));
         QTRY_VERIFY(picture->focusProxy());
-        walk(QStringLiteral("image lists"), form->imagePanel()->Panel7);
+        walk(QStringLiteral("image lists"), form->imagePanel()->ListsPanel());
         form->imagePanel()->BoutImgNouvClick();
-        QTRY_VERIFY(form->imagePanel()->Panel6->isVisible());
-        walk(QStringLiteral("list name"), form->imagePanel()->Panel6);
+        QTRY_VERIFY(form->imagePanel()->ListPrompt()->isVisible());
+        walk(QStringLiteral("list name"), form->imagePanel()->ListPrompt());
         form->imagePanel()->BoutMessAnnuleClick();
 
         form->codeOutput()->BoutCodeClick();
@@ -170,7 +170,7 @@ private slots:
             {form->BoutNavIntegre, "Aperçu", "Raccourci : F12"},
             {form->BoutImage, "Menu images", "Raccourci : Ctrl+I"},
             {form->BoutCarac, "Table des caractères", ""},
-            {form->imagePanel()->BoutImgFermer, "Fermer le menu images", ""},
+            {zktest::named<QToolButton>(form.get(), "BoutImgFermer"), "Fermer le menu images", ""},
         };
         for (const Case& c : cases) {
             const QString name = c.button->objectName();
@@ -265,9 +265,9 @@ private slots:
 
         // The image list panel's buttons too.
         form->imagePanel()->BoutImageClick();
-        QTRY_VERIFY(form->imagePanel()->Panel7->isVisible());
+        QTRY_VERIFY(form->imagePanel()->ListsPanel()->isVisible());
         QStringList untabbable;
-        for (QToolButton* b : form->imagePanel()->Panel7->findChildren<QToolButton*>())
+        for (QToolButton* b : form->imagePanel()->ListsPanel()->findChildren<QToolButton*>())
             if (!(b->focusPolicy() & Qt::TabFocus))
                 untabbable.append(b->objectName());
         QVERIFY2(untabbable.isEmpty(), qPrintable(untabbable.join(", ")));

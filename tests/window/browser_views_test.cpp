@@ -321,11 +321,12 @@ private slots:
 
         // The list entry previewed in the image list panel.
         form->BoutImage->click();
-        QVERIFY(form->imagePanel()->Panel7->isVisible());
-        QCOMPARE(form->imagePanel()->ListImg->count(), 1);
-        form->imagePanel()->ListImg->setCurrentRow(0);
+        QVERIFY(form->imagePanel()->ListsPanel()->isVisible());
+        QCOMPARE(zktest::named<QListWidget>(form.get(), "ListImg")->count(), 1);
+        zktest::named<QListWidget>(form.get(), "ListImg")->setCurrentRow(0);
         form->imagePanel()->ListImgClick();
-        expectNothingRan(form->imagePanel()->WebB2, QStringLiteral("missing.png"));
+        expectNothingRan(zktest::named<QWebEngineView>(form.get(), "WebB2"),
+                         QStringLiteral("missing.png"));
 
         // A signature picture address previewed on its tab.
         form->settings.PreferencesPage = 1;

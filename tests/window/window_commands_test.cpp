@@ -185,6 +185,8 @@ private:
     template <class T> T* pref(const char* name) const {
         return zktest::named<T>(form->preferences()->Panel(), name);
     }
+    // The image panel's object of type T named name: its widgets, its prompt's, its menu's.
+    template <class T> T* img(const char* name) const { return zktest::named<T>(form.get(), name); }
 
 private slots:
     void init() {
@@ -222,18 +224,19 @@ private slots:
         QVERIFY(form->codeOutput()->WebB->isVisible());
         // Overlay panels wait parked below the client area.
         for (QWidget* p :
-             {form->findChild<QWidget*>(QStringLiteral("Panel3")), form->imagePanel()->Panel7,
-              form->imagePanel()->Panel6, form->codeOutput()->Panel8, form->preferences()->Panel(),
-              static_cast<QWidget*>(form->PanError)}) {
+             {form->findChild<QWidget*>(QStringLiteral("Panel3")), form->imagePanel()->ListsPanel(),
+              form->imagePanel()->ListPrompt(), form->codeOutput()->Panel8,
+              form->preferences()->Panel(), static_cast<QWidget*>(form->PanError)}) {
             QVERIFY2(!p->isVisible(), qPrintable(p->objectName()));
             QCOMPARE(p->pos(), QPoint(0, 436));
         }
         QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Panel3"))->size(), QSize(280, 288));
-        QCOMPARE(form->imagePanel()->Panel6->size(), QSize(180, 146));
+        QCOMPARE(form->imagePanel()->ListPrompt()->size(), QSize(180, 146));
         QCOMPARE(form->PanError->size(), QSize(276, 116));
         QCOMPARE(form->LabError->size(), QSize(248, 48));
         QCOMPARE(form->BoutError->text(), QStringLiteral("Ok"));
-        QVERIFY(form->imagePanel()->WebB2 == nullptr); // made when the image panel needs it
+        QVERIFY(!form->findChild<QWebEngineView*>(
+            QStringLiteral("WebB2"))); // made when the image panel needs it
         QVERIFY(!form->preferences()->Panel()->findChild<QWebEngineView*>(QStringLiteral("WebB3")));
         QCOMPARE(form->codeOutput()->Memo2->palette().color(QPalette::Base), QColor(255, 255, 221));
     }
@@ -625,9 +628,9 @@ private slots:
             } else {
                 form->imagePanel()->BoutImageClick();
                 target = where == QLatin1String("ListImg")
-                             ? static_cast<QWidget*>(form->imagePanel()->ListImg)
+                             ? static_cast<QWidget*>(img<QListWidget>("ListImg"))
                          : where == QLatin1String("Rubrique")
-                             ? static_cast<QWidget*>(form->imagePanel()->Rubrique)
+                             ? static_cast<QWidget*>(img<QComboBox>("Rubrique"))
                              : nullptr;
                 if (!target) {
                     form->imagePanel()->BoutImgFermerClick();
@@ -726,21 +729,21 @@ private slots:
         const Step steps[] = {
             {&TForm1::BoutCarac, 3, form->findChild<QWidget*>(QStringLiteral("Panel3")),
              QPoint(120, 72)},
-            {&TForm1::BoutImage, 7, form->imagePanel()->Panel7, QPoint(0, 216)},
+            {&TForm1::BoutImage, 7, form->imagePanel()->ListsPanel(), QPoint(0, 216)},
             {&TForm1::BoutCode, 8, form->codeOutput()->Panel8, QPoint(0, 32)},
             {&TForm1::BoutPreferences, 9, form->preferences()->Panel(), QPoint(0, 32)},
             {&TForm1::BoutPreferences, 0, nullptr, {}},
             {&TForm1::BoutCode, 8, form->codeOutput()->Panel8, QPoint(0, 32)},
             {&TForm1::BoutCode, 0, nullptr, {}},
-            {&TForm1::BoutImage, 7, form->imagePanel()->Panel7, QPoint(0, 216)},
+            {&TForm1::BoutImage, 7, form->imagePanel()->ListsPanel(), QPoint(0, 216)},
             {&TForm1::BoutImage, 0, nullptr, {}},
             {&TForm1::BoutCarac, 3, form->findChild<QWidget*>(QStringLiteral("Panel3")),
              QPoint(120, 72)},
             {&TForm1::BoutCarac, 0, nullptr, {}},
         };
         const QList<QWidget*> panels = {form->findChild<QWidget*>(QStringLiteral("Panel3")),
-                                        form->imagePanel()->Panel7, form->codeOutput()->Panel8,
-                                        form->preferences()->Panel()};
+                                        form->imagePanel()->ListsPanel(),
+                                        form->codeOutput()->Panel8, form->preferences()->Panel()};
         for (const Step& s : steps) {
             QTest::mouseClick(form.get()->*s.button, Qt::LeftButton);
             QCOMPARE(int(form->OpenPanel), s.openPanel);
@@ -780,7 +783,7 @@ private slots:
         zk::ui::PreferencesPanel* prefs = form->preferences();
         const PanelCase cases[] = {
             {&TForm1::BoutCarac, form->findChild<QWidget*>(QStringLiteral("Panel3")), form->Memo1},
-            {&TForm1::BoutImage, form->imagePanel()->Panel7, form->imagePanel()->ListImg},
+            {&TForm1::BoutImage, form->imagePanel()->ListsPanel(), img<QListWidget>("ListImg")},
             {&TForm1::BoutCode, form->codeOutput()->Panel8, form->codeOutput()->Memo2},
             {&TForm1::BoutPreferences, prefs->Panel(), pref<QLineEdit>("EditLimit")},
             {&TForm1::BoutPreferences, prefs->Panel(), pref<QCheckBox>("CheckBulle")},
@@ -826,37 +829,38 @@ private slots:
     void escapeCancelsTheListNamePrompt() {
         zk::ui::ImageListPanel* images = form->imagePanel();
         QTest::mouseClick(form->BoutImage, Qt::LeftButton);
-        QTest::mouseClick(images->BoutImgNouv, Qt::LeftButton);
-        QVERIFY(images->Panel6->isVisible());
-        QTest::keyClicks(images->EditMessListe, QStringLiteral("fleurs"));
-        QTest::keyClick(images->EditMessListe, Qt::Key_Escape);
-        QVERIFY(!images->Panel6->isVisible());
-        QCOMPARE(int(images->ListPromptMode), 0);
+        QTest::mouseClick(img<QToolButton>("BoutImgNouv"), Qt::LeftButton);
+        QVERIFY(images->ListPrompt()->isVisible());
+        QTest::keyClicks(img<QLineEdit>("EditMessListe"), QStringLiteral("fleurs"));
+        QTest::keyClick(img<QLineEdit>("EditMessListe"), Qt::Key_Escape);
+        QVERIFY(!images->ListPrompt()->isVisible());
+        QCOMPARE(int(images->ListPromptMode()), 0);
         QCOMPARE(form->LastCommand, QStringLiteral("BoutMessAnnuleClick"));
-        QCOMPARE(images->Rubrique->count(), 0);
+        QCOMPARE(img<QComboBox>("Rubrique")->count(), 0);
         QVERIFY(QDir(folder->file(QStringLiteral("Data/Listes"))).entryList(QDir::Files).isEmpty());
         QCOMPARE(int(form->OpenPanel), 7);
-        QTRY_VERIFY(images->ListImg->hasFocus());
+        QTRY_VERIFY(img<QListWidget>("ListImg")->hasFocus());
 
         // Renaming: the list keeps its name and its file.
-        QTest::mouseClick(images->BoutImgNouv, Qt::LeftButton);
-        images->EditMessListe->clear(); // the prompt keeps the last name typed, as "Annuler" does
-        QTest::keyClicks(images->EditMessListe, QStringLiteral("arbres"));
-        QTest::keyClick(images->EditMessListe, Qt::Key_Return);
-        QCOMPARE(images->Rubrique->count(), 1);
-        QTest::mouseClick(images->BoutImgRen, Qt::LeftButton);
-        QVERIFY(images->Panel6->isVisible());
-        images->EditMessListe->selectAll();
-        QTest::keyClicks(images->EditMessListe, QStringLiteral("forets"));
-        QTest::keyClick(images->EditMessListe, Qt::Key_Escape);
-        QVERIFY(!images->Panel6->isVisible());
-        QCOMPARE(images->Rubrique->itemText(0), QStringLiteral("arbres"));
+        QTest::mouseClick(img<QToolButton>("BoutImgNouv"), Qt::LeftButton);
+        img<QLineEdit>("EditMessListe")
+            ->clear(); // the prompt keeps the last name typed, as "Annuler" does
+        QTest::keyClicks(img<QLineEdit>("EditMessListe"), QStringLiteral("arbres"));
+        QTest::keyClick(img<QLineEdit>("EditMessListe"), Qt::Key_Return);
+        QCOMPARE(img<QComboBox>("Rubrique")->count(), 1);
+        QTest::mouseClick(img<QToolButton>("BoutImgRen"), Qt::LeftButton);
+        QVERIFY(images->ListPrompt()->isVisible());
+        img<QLineEdit>("EditMessListe")->selectAll();
+        QTest::keyClicks(img<QLineEdit>("EditMessListe"), QStringLiteral("forets"));
+        QTest::keyClick(img<QLineEdit>("EditMessListe"), Qt::Key_Escape);
+        QVERIFY(!images->ListPrompt()->isVisible());
+        QCOMPARE(img<QComboBox>("Rubrique")->itemText(0), QStringLiteral("arbres"));
         QCOMPARE(QDir(folder->file(QStringLiteral("Data/Listes"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("arbres.lst")});
 
-        QTest::keyClick(images->ListImg, Qt::Key_Escape);
+        QTest::keyClick(img<QListWidget>("ListImg"), Qt::Key_Escape);
         QCOMPARE(int(form->OpenPanel), 0);
-        QVERIFY(!images->Panel7->isVisible());
+        QVERIFY(!images->ListsPanel()->isVisible());
     }
 
     void characterTableCells() {
