@@ -226,7 +226,7 @@ void TForm1::BuildSideToolbar() {
         place(Commands->button(Panel1, codeOutput_, OutputCmd::BoutClipBoard), x, next());
     BoutCopieImage =
         place(Commands->button(Panel1, codeOutput_, OutputCmd::BoutCopieImage), x, next());
-    Commands->shareAction(BoutCopieImage, codeOutput_->CopiercommeImage1);
+    codeOutput_->ShareCopyAsImage(BoutCopieImage);
     BoutImage = place(Commands->button(Panel1, imagePanel_, ImageCmd::BoutImage), x, next());
     BoutSound = place(Commands->button(Panel1, textTools_, TextCmd::BoutSound), x, next());
     BoutLien = place(Commands->button(Panel1, textTools_, TextCmd::BoutLien), x, next());
@@ -317,7 +317,7 @@ QWidget* TForm1::OverlayPanelWidget(OverlayPanel n) const {
     case OverlayPanel::ImageLists:
         return imagePanel_->ListsPanel();
     case OverlayPanel::CodeView:
-        return codeOutput_->Panel8;
+        return codeOutput_->CodeViewPanel();
     case OverlayPanel::Preferences:
         return preferences_->Panel();
     case OverlayPanel::None:

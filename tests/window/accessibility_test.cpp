@@ -71,7 +71,7 @@ private slots:
                 }
             }
         };
-        QTRY_VERIFY(form->codeOutput()->WebB);
+        QTRY_VERIFY(zktest::browserPane(*form));
         walk(QStringLiteral("window"), nullptr);
 
         form->characterTable()->BoutCaracClick();
@@ -92,8 +92,8 @@ private slots:
         form->imagePanel()->BoutMessAnnuleClick();
 
         form->codeOutput()->BoutCodeClick();
-        QTRY_VERIFY(form->codeOutput()->Panel8->isVisible());
-        walk(QStringLiteral("code view"), form->codeOutput()->Panel8);
+        QTRY_VERIFY(form->codeOutput()->CodeViewPanel()->isVisible());
+        walk(QStringLiteral("code view"), form->codeOutput()->CodeViewPanel());
 
         form->preferences()->BoutPreferencesClick();
         QTRY_VERIFY(form->preferences()->Panel()->isVisible());

@@ -67,7 +67,7 @@ private:
                               Qt::LeftButton);
         form->Memo1->setFocus();
         QTest::keyClick(form->Memo1, Qt::Key_F12);
-        QWebEngineView* view = form->codeOutput()->WebB;
+        QWebEngineView* view = zktest::browserPane(*form);
         if (!view)
             return {};
         (void)zktest::waitForBody(view, QStringLiteral(">%1</font>").arg(lastLetter));

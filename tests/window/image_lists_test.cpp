@@ -91,7 +91,7 @@ private:
     // engine and must be activated anew).
     void start() {
         form = zktest::openWindow(*folder);
-        QTRY_VERIFY(form->codeOutput()->WebB != nullptr);
+        QTRY_VERIFY(zktest::browserPane(*form));
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get(), zktest::kWindowSystemTimeoutMs));
     }
@@ -771,9 +771,9 @@ private slots:
         img<QToolButton>("BoutImgFermer")->click();
         form->BoutNavIntegre->click();
         QVERIFY(
-            zktest::waitForBody(form->codeOutput()->WebB, QStringLiteral("img.example")).size() >
+            zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("img.example")).size() >
             0);
-        QTRY_COMPARE(zktest::runScript(form->codeOutput()->WebB, probe).toString(), images);
+        QTRY_COMPARE(zktest::runScript(zktest::browserPane(*form), probe).toString(), images);
     }
 
     void theWholeListPageHasOneLinePerEntry() {

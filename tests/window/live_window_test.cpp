@@ -59,7 +59,7 @@ class LiveWindowTest final : public QObject {
     std::unique_ptr<TForm1> form;
 
     LivePreview* live() const { return form->codeOutput()->livePreview(); }
-    QWebEngineView* pane() const { return form->codeOutput()->WebB; }
+    QWebEngineView* pane() const { return zktest::browserPane(*form); }
     QLabel* meter() const { return form->statusBarClock()->CodeSizePanel; }
 
     // The window with its browser pane showing the start's page, nothing waiting.

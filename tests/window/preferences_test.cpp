@@ -846,8 +846,8 @@ private slots:
         QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutDegrade")),
                           Qt::LeftButton);
         QTest::mouseClick(form->BoutCode, Qt::LeftButton);
-        QTRY_VERIFY(form->codeOutput()->Memo2->toPlainText().contains(QStringLiteral("<font")));
-        QVERIFY(!form->codeOutput()->Memo2->toPlainText().contains(QStringLiteral("[color=")));
+        QTRY_VERIFY(zktest::codeText(*form)->toPlainText().contains(QStringLiteral("<font")));
+        QVERIFY(!zktest::codeText(*form)->toPlainText().contains(QStringLiteral("[color=")));
 
         openPanelOn(0);
         QVERIFY(pref<QCheckBox>("CheckApercuDirect")->isChecked());
@@ -863,8 +863,8 @@ private slots:
         pressOk();
         QVERIFY(!prefs()->Panel()->isVisible());
         QTest::mouseClick(form->BoutCode, Qt::LeftButton);
-        QTRY_VERIFY(form->codeOutput()->Memo2->isVisible());
-        const QString code = form->codeOutput()->Memo2->toPlainText();
+        QTRY_VERIFY(zktest::codeText(*form)->isVisible());
+        const QString code = zktest::codeText(*form)->toPlainText();
         QVERIFY2(code.contains(QStringLiteral("[color=#")), qPrintable(code));
         QVERIFY2(!code.contains(QStringLiteral("<font")), qPrintable(code));
 
@@ -894,8 +894,8 @@ private slots:
         pressOk();
         QCOMPARE(int(form->options.LivePreview), 1);
         QTest::mouseClick(form->BoutCode, Qt::LeftButton);
-        QTRY_VERIFY(form->codeOutput()->Memo2->isVisible());
-        QVERIFY(form->codeOutput()->Memo2->toPlainText().contains(QStringLiteral("<font")));
+        QTRY_VERIFY(zktest::codeText(*form)->isVisible());
+        QVERIFY(zktest::codeText(*form)->toPlainText().contains(QStringLiteral("<font")));
     }
 };
 

@@ -219,13 +219,13 @@ private slots:
         QCOMPARE(form->statusBarClock()->Timer1->interval(), 1000);
         QVERIFY(form->statusBarClock()->Timer1->isActive());
         // The browser pane comes once the window has been painted.
-        QTRY_VERIFY(form->codeOutput()->WebB != nullptr);
-        QCOMPARE(form->codeOutput()->WebB->geometry(), QRect(0, 216, 512, 180));
-        QVERIFY(form->codeOutput()->WebB->isVisible());
+        QTRY_VERIFY(zktest::browserPane(*form));
+        QCOMPARE(zktest::browserPane(*form)->geometry(), QRect(0, 216, 512, 180));
+        QVERIFY(zktest::browserPane(*form)->isVisible());
         // Overlay panels wait parked below the client area.
         for (QWidget* p :
              {form->findChild<QWidget*>(QStringLiteral("Panel3")), form->imagePanel()->ListsPanel(),
-              form->imagePanel()->ListPrompt(), form->codeOutput()->Panel8,
+              form->imagePanel()->ListPrompt(), form->codeOutput()->CodeViewPanel(),
               form->preferences()->Panel(), static_cast<QWidget*>(form->PanError)}) {
             QVERIFY2(!p->isVisible(), qPrintable(p->objectName()));
             QCOMPARE(p->pos(), QPoint(0, 436));
@@ -238,7 +238,7 @@ private slots:
         QVERIFY(!form->findChild<QWebEngineView*>(
             QStringLiteral("WebB2"))); // made when the image panel needs it
         QVERIFY(!form->preferences()->Panel()->findChild<QWebEngineView*>(QStringLiteral("WebB3")));
-        QCOMPARE(form->codeOutput()->Memo2->palette().color(QPalette::Base), QColor(255, 255, 221));
+        QCOMPARE(zktest::codeText(*form)->palette().color(QPalette::Base), QColor(255, 255, 221));
     }
 
     void buttonsHaveTooltipKindAndHandler() {
@@ -613,7 +613,7 @@ private slots:
             {"WebB", QKeyCombination(Qt::Key_F9), nullptr},
             {"WebB", QKeyCombination(Qt::Key_F1), nullptr},
         };
-        QTRY_VERIFY(form->codeOutput()->WebB != nullptr);
+        QTRY_VERIFY(zktest::browserPane(*form));
         for (const Case& c : cases) {
             const QString where = QLatin1String(c.focus);
             if (form->PanError->isVisible())
@@ -624,7 +624,7 @@ private slots:
                 target = form->Memo1;
             } else if (where == QLatin1String("Memo2")) {
                 form->codeOutput()->BoutCodeClick();
-                target = form->codeOutput()->Memo2;
+                target = zktest::codeText(*form);
             } else {
                 form->imagePanel()->BoutImageClick();
                 target = where == QLatin1String("ListImg")
@@ -634,9 +634,9 @@ private slots:
                              : nullptr;
                 if (!target) {
                     form->imagePanel()->BoutImgFermerClick();
-                    target = form->codeOutput()->WebB->focusProxy()
-                                 ? form->codeOutput()->WebB->focusProxy()
-                                 : form->codeOutput()->WebB;
+                    target = zktest::browserPane(*form)->focusProxy()
+                                 ? zktest::browserPane(*form)->focusProxy()
+                                 : zktest::browserPane(*form);
                 }
             }
             form->activateWindow();
@@ -730,10 +730,10 @@ private slots:
             {&TForm1::BoutCarac, 3, form->findChild<QWidget*>(QStringLiteral("Panel3")),
              QPoint(120, 72)},
             {&TForm1::BoutImage, 7, form->imagePanel()->ListsPanel(), QPoint(0, 216)},
-            {&TForm1::BoutCode, 8, form->codeOutput()->Panel8, QPoint(0, 32)},
+            {&TForm1::BoutCode, 8, form->codeOutput()->CodeViewPanel(), QPoint(0, 32)},
             {&TForm1::BoutPreferences, 9, form->preferences()->Panel(), QPoint(0, 32)},
             {&TForm1::BoutPreferences, 0, nullptr, {}},
-            {&TForm1::BoutCode, 8, form->codeOutput()->Panel8, QPoint(0, 32)},
+            {&TForm1::BoutCode, 8, form->codeOutput()->CodeViewPanel(), QPoint(0, 32)},
             {&TForm1::BoutCode, 0, nullptr, {}},
             {&TForm1::BoutImage, 7, form->imagePanel()->ListsPanel(), QPoint(0, 216)},
             {&TForm1::BoutImage, 0, nullptr, {}},
@@ -741,9 +741,9 @@ private slots:
              QPoint(120, 72)},
             {&TForm1::BoutCarac, 0, nullptr, {}},
         };
-        const QList<QWidget*> panels = {form->findChild<QWidget*>(QStringLiteral("Panel3")),
-                                        form->imagePanel()->ListsPanel(),
-                                        form->codeOutput()->Panel8, form->preferences()->Panel()};
+        const QList<QWidget*> panels = {
+            form->findChild<QWidget*>(QStringLiteral("Panel3")), form->imagePanel()->ListsPanel(),
+            form->codeOutput()->CodeViewPanel(), form->preferences()->Panel()};
         for (const Step& s : steps) {
             QTest::mouseClick(form.get()->*s.button, Qt::LeftButton);
             QCOMPARE(int(form->OpenPanel), s.openPanel);
@@ -755,7 +755,7 @@ private slots:
         }
         // Closing the code view gives the focus back to the editor.
         QTest::mouseClick(form->BoutCode, Qt::LeftButton);
-        QTRY_VERIFY(form->codeOutput()->Memo2->hasFocus());
+        QTRY_VERIFY(zktest::codeText(*form)->hasFocus());
         QTest::mouseClick(form->BoutCode, Qt::LeftButton);
         QTRY_VERIFY(form->Memo1->hasFocus());
         // Nothing open: closing does nothing.
@@ -784,7 +784,7 @@ private slots:
         const PanelCase cases[] = {
             {&TForm1::BoutCarac, form->findChild<QWidget*>(QStringLiteral("Panel3")), form->Memo1},
             {&TForm1::BoutImage, form->imagePanel()->ListsPanel(), img<QListWidget>("ListImg")},
-            {&TForm1::BoutCode, form->codeOutput()->Panel8, form->codeOutput()->Memo2},
+            {&TForm1::BoutCode, form->codeOutput()->CodeViewPanel(), zktest::codeText(*form)},
             {&TForm1::BoutPreferences, prefs->Panel(), pref<QLineEdit>("EditLimit")},
             {&TForm1::BoutPreferences, prefs->Panel(), pref<QCheckBox>("CheckBulle")},
         };
