@@ -239,11 +239,13 @@ public:
     explicit Bench(TForm1& form) : form_(form) {}
 
     zk::ui::LivePreview* live() const { return form_.codeOutput()->livePreview(); }
-    QWebEngineView* view() const { return form_.codeOutput()->WebB; }
+    QWebEngineView* view() const {
+        return form_.findChild<QWebEngineView*>(QStringLiteral("WebB"));
+    }
 
     bool ready() {
         form_.show();
-        if (!waitFor([this] { return form_.codeOutput()->WebB && live()->page(); }))
+        if (!waitFor([this] { return view() && live()->page(); }))
             return false;
         // The start's page first, so that it does not come in the middle of a measure.
         return waitFor([this] {

@@ -76,7 +76,7 @@ void TForm1::WireCommands() {
 
     // Context menus: their shortcuts work in the controls they belong to
     Commands->attachContextMenu(Memo1, Popup5);
-    Commands->attachContextMenu(codeOutput_->Memo2, Popup5);
+    codeOutput_->ShareContextMenu(Popup5);
 
     // Tray menu and icon
     Commands->wire(Popup9, &QMenu::aboutToShow, this, ZK_HANDLER(TForm1, Popup9Popup));

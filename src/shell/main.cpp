@@ -142,7 +142,7 @@ private:
             if (qEnvironmentVariableIsSet("ZELKOHTML_TRACE"))
                 trace(ok ? "pictured" : "not pictured", false);
         });
-        form->codeOutput()->CopiercommeImage1->trigger();
+        form->MenuItem(QStringLiteral("CopiercommeImage1"))->trigger();
     }
 
     static void pressPreview(TForm1* form) {

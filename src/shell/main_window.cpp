@@ -251,7 +251,7 @@ void TForm1::BuildSideToolbar() {
         place(Commands->button(Panel1, codeOutput_, OutputCmd::BoutClipBoard), x, next());
     BoutCopieImage =
         place(Commands->button(Panel1, codeOutput_, OutputCmd::BoutCopieImage), x, next());
-    Commands->shareAction(BoutCopieImage, codeOutput_->CopiercommeImage1);
+    codeOutput_->ShareCopyAsImage(BoutCopieImage);
     BoutImage = place(Commands->button(Panel1, imagePanel_, ImageCmd::BoutImage), x, next());
     BoutSound = place(Commands->button(Panel1, textTools_, TextCmd::BoutSound), x, next());
     BoutLien = place(Commands->button(Panel1, textTools_, TextCmd::BoutLien), x, next());
@@ -278,7 +278,8 @@ void TForm1::BuildSideToolbar() {
 void TForm1::BuildOverlayPanels() {
     // The parts made their panels with the editor; Tab reaches them after the toolbars,
     // the image panels first, like the other overlay panels.
-    for (QWidget* panel : {imagePanel_->Panel7, imagePanel_->Panel6, preferences_->Panel9})
+    for (QWidget* panel :
+         {imagePanel_->ListsPanel(), imagePanel_->ListPrompt(), preferences_->Panel()})
         zk::platform::moveToEndOfTabOrder(panel);
     BuildErrorBanner();
 }
@@ -347,11 +348,11 @@ QWidget* TForm1::OverlayPanelWidget(OverlayPanel n) const {
     case OverlayPanel::CharacterTable:
         return characterTable_->Panel();
     case OverlayPanel::ImageLists:
-        return imagePanel_->Panel7;
+        return imagePanel_->ListsPanel();
     case OverlayPanel::CodeView:
-        return codeOutput_->Panel8;
+        return codeOutput_->CodeViewPanel();
     case OverlayPanel::Preferences:
-        return preferences_->Panel9;
+        return preferences_->Panel();
     case OverlayPanel::None:
         break;
     }

@@ -102,11 +102,11 @@ void TForm1::CloseOverlayPanels() {
 }
 
 bool TForm1::FormEscapeKeyDown() {
-    if (imagePanel_->Panel6->isVisible()) {
+    if (imagePanel_->ListPrompt()->isVisible()) {
         Commands->run("BoutMessAnnuleClick", [this] { imagePanel_->BoutMessAnnuleClick(); });
         // Back to the list the prompt was about, or to the editor.
-        if (imagePanel_->Panel7->isVisible())
-            imagePanel_->ListImg->setFocus();
+        if (imagePanel_->ListsPanel()->isVisible())
+            imagePanel_->FocusList();
         else
             Memo1->setFocus();
         return true;
@@ -135,7 +135,7 @@ void TForm1::ToggleOverlayPanel(OverlayPanel n, const std::function<void()>& fil
         fill();
     PlaceOpenPanels();
     panel->raise();
-    if (QWidget* prompt = imagePanel_->Panel6; prompt->isVisible())
+    if (QWidget* prompt = imagePanel_->ListPrompt(); prompt->isVisible())
         prompt->raise(); // the list-name prompt stays above the panels
     if (PanError->isVisible())
         PanError->raise();

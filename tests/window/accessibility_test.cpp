@@ -71,7 +71,7 @@ private slots:
                 }
             }
         };
-        QTRY_VERIFY(form->codeOutput()->WebB);
+        QTRY_VERIFY(zktest::browserPane(*form));
         walk(QStringLiteral("window"), nullptr);
 
         form->characterTable()->BoutCaracClick();
@@ -80,27 +80,28 @@ private slots:
              form->findChild<QWidget*>(QStringLiteral("Panel3")));
 
         form->imagePanel()->BoutImageClick();
-        QTRY_VERIFY(form->imagePanel()->Panel7->isVisible());
+        QTRY_VERIFY(form->imagePanel()->ListsPanel()->isVisible());
         // Its picture's view, made when a picture is first shown.
         QWebEngineView* picture = form->imagePanel()->EnsureWebB2();
         picture->setHtml(QStringLiteral("<p>image</p>"));
         QTRY_VERIFY(picture->focusProxy());
-        walk(QStringLiteral("image lists"), form->imagePanel()->Panel7);
+        walk(QStringLiteral("image lists"), form->imagePanel()->ListsPanel());
         form->imagePanel()->BoutImgNouvClick();
-        QTRY_VERIFY(form->imagePanel()->Panel6->isVisible());
-        walk(QStringLiteral("list name"), form->imagePanel()->Panel6);
+        QTRY_VERIFY(form->imagePanel()->ListPrompt()->isVisible());
+        walk(QStringLiteral("list name"), form->imagePanel()->ListPrompt());
         form->imagePanel()->BoutMessAnnuleClick();
 
         form->codeOutput()->BoutCodeClick();
-        QTRY_VERIFY(form->codeOutput()->Panel8->isVisible());
-        walk(QStringLiteral("code view"), form->codeOutput()->Panel8);
+        QTRY_VERIFY(form->codeOutput()->CodeViewPanel()->isVisible());
+        walk(QStringLiteral("code view"), form->codeOutput()->CodeViewPanel());
 
         form->preferences()->BoutPreferencesClick();
-        QTRY_VERIFY(form->preferences()->Panel9->isVisible());
-        for (int tab = 0; tab < form->preferences()->PageControl1->count(); ++tab) {
-            form->preferences()->PageControl1->setCurrentIndex(tab);
-            QTRY_VERIFY(form->preferences()->PageControl1->widget(tab)->isVisible());
-            walk(form->preferences()->PageControl1->tabText(tab), form->preferences()->Panel9);
+        QTRY_VERIFY(form->preferences()->Panel()->isVisible());
+        auto* tabs = zktest::named<QTabWidget>(form->preferences()->Panel(), "PageControl1");
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QTRY_VERIFY(tabs->widget(tab)->isVisible());
+            walk(tabs->tabText(tab), form->preferences()->Panel());
         }
         form->preferences()->BoutOKConf0Click();
 
@@ -169,7 +170,7 @@ private slots:
             {form->BoutNavIntegre, "Aperçu", "Raccourci : F12"},
             {form->BoutImage, "Menu images", "Raccourci : Ctrl+I"},
             {form->BoutCarac, "Table des caractères", ""},
-            {form->imagePanel()->BoutImgFermer, "Fermer le menu images", ""},
+            {zktest::named<QToolButton>(form.get(), "BoutImgFermer"), "Fermer le menu images", ""},
         };
         for (const Case& c : cases) {
             const QString name = c.button->objectName();
@@ -246,27 +247,27 @@ private slots:
         // Ctrl+Shift+Tab goes back from the editor, past the preview, to the controls of
         // the open panel.
         form->preferences()->BoutPreferencesClick();
-        QTRY_VERIFY(form->preferences()->Panel9->isVisible());
+        QTRY_VERIFY(form->preferences()->Panel()->isVisible());
         form->Memo1->setFocus();
         QTRY_VERIFY(form->Memo1->hasFocus());
         QTest::keyClick(form->Memo1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_VERIFY(!form->Memo1->hasFocus());
         for (int i = 0;
-             i < 4 && !form->preferences()->Panel9->isAncestorOf(QApplication::focusWidget());
+             i < 4 && !form->preferences()->Panel()->isAncestorOf(QApplication::focusWidget());
              ++i) {
             QWidget* at = QApplication::focusWidget();
             QTest::keyClick(at, Qt::Key_Backtab, Qt::ShiftModifier);
             QTRY_VERIFY2(QApplication::focusWidget() != at, qPrintable(describe(at)));
         }
-        QVERIFY2(form->preferences()->Panel9->isAncestorOf(QApplication::focusWidget()),
+        QVERIFY2(form->preferences()->Panel()->isAncestorOf(QApplication::focusWidget()),
                  qPrintable(describe(QApplication::focusWidget())));
         form->preferences()->BoutOKConf0Click();
 
         // The image list panel's buttons too.
         form->imagePanel()->BoutImageClick();
-        QTRY_VERIFY(form->imagePanel()->Panel7->isVisible());
+        QTRY_VERIFY(form->imagePanel()->ListsPanel()->isVisible());
         QStringList untabbable;
-        for (QToolButton* b : form->imagePanel()->Panel7->findChildren<QToolButton*>())
+        for (QToolButton* b : form->imagePanel()->ListsPanel()->findChildren<QToolButton*>())
             if (!(b->focusPolicy() & Qt::TabFocus))
                 untabbable.append(b->objectName());
         QVERIFY2(untabbable.isEmpty(), qPrintable(untabbable.join(", ")));

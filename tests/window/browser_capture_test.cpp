@@ -20,8 +20,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "imagelists/ui/image_list_panel.h"
 #include "imagelists/ui/browser_capture.h"
+#include "imagelists/ui/image_list_panel.h"
 #include "platform/clipboard.h"
 #include "platform/sounds.h"
 #include "window_test_support.h"
@@ -188,6 +188,13 @@ bool putList(const AppFolder& folder) {
     return list.open(QIODevice::WriteOnly) && list.write(kListBytes) == kListBytes.size();
 }
 
+// The list's entry selected, its address the one "Insérer" uses until a capture replaces it.
+void selectTheEntry(TForm1* form) {
+    zktest::named<QListWidget>(form, "ListImg")->setCurrentRow(0);
+    form->imagePanel()->ListImgClick();
+    QCOMPARE(form->imagePanel()->SelectedAddress(), QStringLiteral("http://img.example/1.gif"));
+}
+
 // Whether the event loop takes a turn: a posted call runs.
 bool loopTurns(QObject* context) {
     bool ran = false;
@@ -310,14 +317,16 @@ private slots:
 
         ScopedEnv env("ZELKOHTML_BROWSER_PORT", QByteArray::number(port));
         AppFolder folder;
+        QVERIFY(putList(folder));
         auto form = zktest::openWindow(folder);
-        form->imagePanel()->SelectedAddress = QStringLiteral("avant");
+        form->BoutImage->click();
+        selectTheEntry(form.get());
         zk::platform::setClipboardText(QStringLiteral("avant"));
-        form->imagePanel()->BoutCapture->click();
+        zktest::named<QToolButton>(form.get(), "BoutCapture")->click();
         QCOMPARE(form->LastCommand, QStringLiteral("BoutCaptureClick"));
         QTRY_COMPARE_WITH_TIMEOUT(zk::platform::clipboardText(), QString(), 20000);
-        QCOMPARE(form->imagePanel()->SelectedAddress, QString());
-        QVERIFY(!form->imagePanel()->BrowserCapture->isPending());
+        QCOMPARE(form->imagePanel()->SelectedAddress(), QString());
+        QVERIFY(!form->imagePanel()->CapturePending());
     }
 
     void theAddressOfChromiumsPageIsCaptured() {
@@ -372,23 +381,23 @@ private slots:
         auto form = zktest::openWindow(folder);
         form->BoutImage->click();
         zk::platform::setClipboardText(QStringLiteral("avant"));
-        form->imagePanel()->BoutCapture->click();
+        zktest::named<QToolButton>(form.get(), "BoutCapture")->click();
         QTRY_COMPARE_WITH_TIMEOUT(zk::platform::clipboardText(), address, 20000);
-        QCOMPARE(form->imagePanel()->SelectedAddress, address); // the title left out
+        QCOMPARE(form->imagePanel()->SelectedAddress(), address); // the title left out
         // Inserted as it was captured: the address alone.
         form->Memo1->clear();
-        form->imagePanel()->BoutImgInser->click();
+        zktest::named<QToolButton>(form.get(), "BoutImgInser")->click();
         QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("<img src=\"%1\">").arg(address));
         // Again, through the list's menu: the same text; the list is unchanged until added.
         zk::platform::setClipboardText(QStringLiteral("avant"));
-        form->imagePanel()->CapturerlurlCourante1->trigger();
+        zktest::named<QAction>(form.get(), "CapturerlurlCourante1")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(zk::platform::clipboardText(), address, 20000);
-        QCOMPARE(form->imagePanel()->ListImg->count(), 1);
+        QCOMPARE(zktest::named<QListWidget>(form.get(), "ListImg")->count(), 1);
         QCOMPARE(zktest::readFile(folder.file(QStringLiteral("Data/Listes/images.lst"))),
                  kListBytes);
-        form->imagePanel()->BoutImgAdd->click();
-        QCOMPARE(form->imagePanel()->ListImg->count(), 2);
-        QCOMPARE(form->imagePanel()->ListImg->item(1)->text(), address);
+        zktest::named<QToolButton>(form.get(), "BoutImgAdd")->click();
+        QCOMPARE(zktest::named<QListWidget>(form.get(), "ListImg")->count(), 2);
+        QCOMPARE(zktest::named<QListWidget>(form.get(), "ListImg")->item(1)->text(), address);
     }
 
     void theWindowGoesOnWhileTheBrowserTakesItsTime() {
@@ -399,8 +408,8 @@ private slots:
         auto form = zktest::openWindow(folder);
         form->BoutImage->click();
         zk::platform::setClipboardText(QStringLiteral("http://img.example/0.gif"));
-        form->imagePanel()->BoutCapture->click();
-        QVERIFY(form->imagePanel()->BrowserCapture->isPending());
+        zktest::named<QToolButton>(form.get(), "BoutCapture")->click();
+        QVERIFY(form->imagePanel()->CapturePending());
         // The server, on this thread, hears the request only if the window's event loop
         // runs while the capture waits.
         QTRY_VERIFY_WITH_TIMEOUT(server.heardRequest(), 20000);
@@ -408,26 +417,26 @@ private slots:
         // The window's commands work meanwhile; the clipboard is still the user's.
         QTest::keyClicks(form->Memo1, QStringLiteral("abc"));
         QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("abc"));
-        form->imagePanel()->BoutImgAdd->click();
-        QCOMPARE(form->imagePanel()->ListImg->count(), 2);
+        zktest::named<QToolButton>(form.get(), "BoutImgAdd")->click();
+        QCOMPARE(zktest::named<QListWidget>(form.get(), "ListImg")->count(), 2);
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("http://img.example/0.gif"));
         // Pressed again while waiting: ignored, no second request.
-        form->imagePanel()->BoutCapture->click();
-        form->imagePanel()->CapturerlurlCourante1->trigger();
-        QVERIFY(form->imagePanel()->BrowserCapture->isPending());
+        zktest::named<QToolButton>(form.get(), "BoutCapture")->click();
+        zktest::named<QAction>(form.get(), "CapturerlurlCourante1")->trigger();
+        QVERIFY(form->imagePanel()->CapturePending());
 
         // The answer trickles in; the capture waits for the whole of it.
         const QByteArray response = ok(kTargets);
         const qsizetype half = response.size() / 2;
         ScriptedServer::send(server.first(), response.left(half));
         QVERIFY(loopTurns(form.get())); // with half an answer
-        QVERIFY(form->imagePanel()->BrowserCapture->isPending());
+        QVERIFY(form->imagePanel()->CapturePending());
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("http://img.example/0.gif"));
         ScriptedServer::send(server.first(), response.mid(half));
         QTRY_COMPARE_WITH_TIMEOUT(zk::platform::clipboardText(),
                                   QStringLiteral("http://img.example/a.gif"), 20000);
-        QCOMPARE(form->imagePanel()->SelectedAddress, QStringLiteral("http://img.example/a.gif"));
-        QVERIFY(!form->imagePanel()->BrowserCapture->isPending());
+        QCOMPARE(form->imagePanel()->SelectedAddress(), QStringLiteral("http://img.example/a.gif"));
+        QVERIFY(!form->imagePanel()->CapturePending());
         QCOMPARE(server.connections(), 1);
     }
 
@@ -437,7 +446,7 @@ private slots:
         AppFolder folder;
         auto form = zktest::openWindow(folder);
         zk::platform::setClipboardText(QStringLiteral("avant"));
-        form->imagePanel()->BoutCapture->click();
+        zktest::named<QToolButton>(form.get(), "BoutCapture")->click();
         QTRY_VERIFY_WITH_TIMEOUT(server.heardRequest(), 20000);
         // Closed: the answer still arrives when it arrives.
         form->close();
@@ -451,7 +460,7 @@ private slots:
         ScopedEnv env2("ZELKOHTML_BROWSER_PORT", QByteArray::number(second.port()));
         form = zktest::openWindow(folder);
         zk::platform::setClipboardText(QStringLiteral("avant"));
-        form->imagePanel()->BoutCapture->click();
+        zktest::named<QToolButton>(form.get(), "BoutCapture")->click();
         QTRY_VERIFY_WITH_TIMEOUT(second.heardRequest(), 20000);
         QPointer<QTcpSocket> link = second.first();
         form.reset();
@@ -496,16 +505,15 @@ private slots:
             server.answerAtOnce(c.response);
             ScopedEnv env("ZELKOHTML_BROWSER_PORT", QByteArray::number(server.port()));
             zk::platform::setClipboardText(QStringLiteral("avant"));
-            form->imagePanel()->SelectedAddress = QStringLiteral("avant");
-            form->imagePanel()->BoutCapture->click();
-            QTRY_VERIFY2_WITH_TIMEOUT(!form->imagePanel()->BrowserCapture->isPending(), c.name,
-                                      20000);
+            selectTheEntry(form.get());
+            zktest::named<QToolButton>(form.get(), "BoutCapture")->click();
+            QTRY_VERIFY2_WITH_TIMEOUT(!form->imagePanel()->CapturePending(), c.name, 20000);
             QVERIFY2(zk::platform::clipboardText() == c.address, c.name);
-            QVERIFY2(form->imagePanel()->SelectedAddress == c.address, c.name);
+            QVERIFY2(form->imagePanel()->SelectedAddress() == c.address, c.name);
             if (c.address.isEmpty()) {
                 // Adding now only beeps.
                 const int beeps = zk::platform::beepCount();
-                form->imagePanel()->BoutImgAdd->click();
+                zktest::named<QToolButton>(form.get(), "BoutImgAdd")->click();
                 QVERIFY2(zk::platform::beepCount() == beeps + 1, c.name);
                 QVERIFY2(zktest::readFile(listPath) == kListBytes, c.name);
             }

@@ -157,7 +157,7 @@ private slots:
         folder = std::make_unique<AppFolder>();
         QVERIFY(writeBytes(doc(QStringLiteral("secret.txt")), "motdepasse-42"));
         form = zktest::openWindow(*folder);
-        QTRY_VERIFY(form->codeOutput()->WebB != nullptr);
+        QTRY_VERIFY(zktest::browserPane(*form));
         form->Memo1->setFocus();
     }
     void cleanup() {
@@ -182,21 +182,21 @@ private slots:
         RecordingServer server;
         QVERIFY(writeBytes(page, hostilePage(server)));
         QList<QUrl> navigations;
-        connect(form->codeOutput()->WebB->page(), &QWebEnginePage::navigationRequested, this,
+        connect(zktest::browserPane(*form)->page(), &QWebEnginePage::navigationRequested, this,
                 [&](QWebEngineNavigationRequest& request) { navigations.append(request.url()); });
         form->textTools()->OpenFileByPath(page);
-        QVERIFY(waitForCompletePage(form->codeOutput()->WebB, QStringLiteral("Bonjour")));
+        QVERIFY(waitForCompletePage(zktest::browserPane(*form), QStringLiteral("Bonjour")));
         // The picture the page names from the web shows; nothing ran.
-        QTRY_COMPARE_WITH_TIMEOUT(zktest::runScript(form->codeOutput()->WebB,
+        QTRY_COMPARE_WITH_TIMEOUT(zktest::runScript(zktest::browserPane(*form),
                                                     QStringLiteral("document.getElementById('web')."
                                                                    "naturalWidth"))
                                       .toInt(),
                                   4, 30000);
-        QCOMPARE(markLeft(form->codeOutput()->WebB), QString());
+        QCOMPARE(markLeft(zktest::browserPane(*form)), QString());
         // The refresh asked to leave the page and was refused.
         QTRY_VERIFY_WITH_TIMEOUT(
             navigations.contains(QUrl(server.address(QStringLiteral("/refresh")))), 30000);
-        QCOMPARE(form->codeOutput()->WebB->url(), QUrl::fromLocalFile(page));
+        QCOMPARE(zktest::browserPane(*form)->url(), QUrl::fromLocalFile(page));
         QCOMPARE(server.requests, QStringList{QStringLiteral("GET /picture.png HTTP/1.1")});
     }
 
@@ -215,7 +215,7 @@ private slots:
                                                  "<img id=\"web\" src=\"%2\">Bonjour")
                                       .arg(faces, server.address(QStringLiteral("/picture.png"))));
         QTest::keyClick(form->Memo1, Qt::Key_F12);
-        QWebEngineView* view = form->codeOutput()->WebB;
+        QWebEngineView* view = zktest::browserPane(*form);
         QVERIFY(waitForCompletePage(view, QStringLiteral("Bonjour")));
         QTRY_COMPARE_WITH_TIMEOUT(
             zktest::runScript(view, QStringLiteral("document.getElementById('web').naturalWidth"))
@@ -267,25 +267,25 @@ private slots:
         QVERIFY(writeBytes(page, "<html><body>" + hostile(QStringLiteral("ouvert")).toUtf8() +
                                      "</body></html>"));
         form->textTools()->OpenFileByPath(page);
-        expectBlocked(form->codeOutput()->WebB, QStringLiteral("ouvert"));
+        expectBlocked(zktest::browserPane(*form), QStringLiteral("ouvert"));
 
         form->Memo1->setPlainText(hostile(QStringLiteral("charge")));
         form->codeOutput()->BoutNavIntegreClick();
-        expectBlocked(form->codeOutput()->WebB, QStringLiteral("charge"));
+        expectBlocked(zktest::browserPane(*form), QStringLiteral("charge"));
 
         // The live preview's page: loaded with the text, then the next text pushed into it.
         zk::ui::LivePreview* live = form->codeOutput()->livePreview();
         QTRY_VERIFY(live->page());
         form->Memo1->setPlainText(hostile(QStringLiteral("vivant")));
         live->updateNow();
-        expectBlocked(form->codeOutput()->WebB, QStringLiteral("vivant"));
+        expectBlocked(zktest::browserPane(*form), QStringLiteral("vivant"));
         QTRY_VERIFY(!live->pending());
         const int loads = live->page()->loads();
         QVERIFY(loads > 0);
         // A word before them, so that the nodes are put in anew rather than changed in place.
         form->Memo1->setPlainText(QStringLiteral("Puis ") + hostile(QStringLiteral("pousse")));
         live->updateNow();
-        expectBlocked(form->codeOutput()->WebB, QStringLiteral("pousse"));
+        expectBlocked(zktest::browserPane(*form), QStringLiteral("pousse"));
         QCOMPARE(live->page()->loads(), loads); // pushed into the page, not loaded
     }
 
@@ -300,7 +300,7 @@ private slots:
         QVERIFY(writeBytes(folder->file(QStringLiteral("Data/Listes/images.lst")),
                            entry.toUtf8() + "\r\n"));
         form = zktest::openWindow(*folder);
-        QTRY_VERIFY(form->codeOutput()->WebB != nullptr);
+        QTRY_VERIFY(zktest::browserPane(*form));
         auto expectNothingRan = [&](QWebEngineView* view, const QString& part) {
             QVERIFY(view);
             QVERIFY(waitForCompletePage(view, part));
@@ -317,22 +317,24 @@ private slots:
         form->Memo1->setPlainText(
             QStringLiteral("<img src=\"%1\" onerror=\"%2\">Bonjour").arg(missing, handler));
         QTest::keyClick(form->Memo1, Qt::Key_F12);
-        expectNothingRan(form->codeOutput()->WebB, QStringLiteral("Bonjour"));
+        expectNothingRan(zktest::browserPane(*form), QStringLiteral("Bonjour"));
 
         // The list entry previewed in the image list panel.
         form->BoutImage->click();
-        QVERIFY(form->imagePanel()->Panel7->isVisible());
-        QCOMPARE(form->imagePanel()->ListImg->count(), 1);
-        form->imagePanel()->ListImg->setCurrentRow(0);
+        QVERIFY(form->imagePanel()->ListsPanel()->isVisible());
+        QCOMPARE(zktest::named<QListWidget>(form.get(), "ListImg")->count(), 1);
+        zktest::named<QListWidget>(form.get(), "ListImg")->setCurrentRow(0);
         form->imagePanel()->ListImgClick();
-        expectNothingRan(form->imagePanel()->WebB2, QStringLiteral("missing.png"));
+        expectNothingRan(zktest::named<QWebEngineView>(form.get(), "WebB2"),
+                         QStringLiteral("missing.png"));
 
         // A signature picture address previewed on its tab.
         form->settings.PreferencesPage = 1;
         form->BoutPreferences->click();
-        form->preferences()->EditImgSign->setText(entry);
-        form->preferences()->BoutApercuSign->click();
-        expectNothingRan(form->preferences()->WebB3, QStringLiteral("missing.png"));
+        zktest::named<QLineEdit>(form->preferences()->Panel(), "EditImgSign")->setText(entry);
+        zktest::named<QToolButton>(form->preferences()->Panel(), "BoutApercuSign")->click();
+        expectNothingRan(zktest::named<QWebEngineView>(form->preferences()->Panel(), "WebB3"),
+                         QStringLiteral("missing.png"));
     }
 
     void picturesAndTheMarqueeStillShow() {
@@ -347,9 +349,9 @@ private slots:
             QStringLiteral("<img id=\"web\" src=\"%1\"><img id=\"local\" src=\"%2\">défile")
                 .arg(server.address(QStringLiteral("/picture.png")), local));
         form->codeOutput()->BoutNavIntegreClick();
-        QVERIFY(waitForCompletePage(form->codeOutput()->WebB, QStringLiteral("défile")));
+        QVERIFY(waitForCompletePage(zktest::browserPane(*form), QStringLiteral("défile")));
         QTRY_COMPARE_WITH_TIMEOUT(
-            zktest::runScript(form->codeOutput()->WebB,
+            zktest::runScript(zktest::browserPane(*form),
                               QStringLiteral("[document.getElementById('web').naturalWidth, "
                                              "document.getElementById('local').naturalWidth]"
                                              ".join()"))
@@ -358,9 +360,9 @@ private slots:
         // The marquee moves its text by itself.
         const QString left =
             QStringLiteral("document.getElementById('local').getBoundingClientRect().left");
-        const double start = zktest::runScript(form->codeOutput()->WebB, left).toDouble();
+        const double start = zktest::runScript(zktest::browserPane(*form), left).toDouble();
         QTRY_VERIFY_WITH_TIMEOUT(
-            zktest::runScript(form->codeOutput()->WebB, left).toDouble() != start, 30000);
+            zktest::runScript(zktest::browserPane(*form), left).toDouble() != start, 30000);
     }
 
     void linksLeadNowhere() {
@@ -370,28 +372,28 @@ private slots:
                                       .arg(server.address(QStringLiteral("/popup")),
                                            server.address(QStringLiteral("/link"))));
         QList<QUrl> navigations;
-        connect(form->codeOutput()->WebB->page(), &QWebEnginePage::navigationRequested, this,
+        connect(zktest::browserPane(*form)->page(), &QWebEnginePage::navigationRequested, this,
                 [&](QWebEngineNavigationRequest& request) { navigations.append(request.url()); });
         form->codeOutput()->BoutNavIntegreClick();
-        QVERIFY(waitForCompletePage(form->codeOutput()->WebB, QStringLiteral("lien")));
-        const QUrl shown = form->codeOutput()->WebB->url();
+        QVERIFY(waitForCompletePage(zktest::browserPane(*form), QStringLiteral("lien")));
+        const QUrl shown = zktest::browserPane(*form)->url();
         // A click on each link, in turn: the second one's request comes after the first
         // click was handled.
         for (const char* id : {"popup", "link"}) {
             const QVariantList rect =
-                zktest::runScript(form->codeOutput()->WebB,
+                zktest::runScript(zktest::browserPane(*form),
                                   QStringLiteral("(r => [r.left + r.width / 2, r.top + r.height "
                                                  "/ 2])(document.getElementById('%1')."
                                                  "getBoundingClientRect())")
                                       .arg(QLatin1String(id)))
                     .toList();
             QCOMPARE(rect.size(), 2);
-            QTest::mouseClick(form->codeOutput()->WebB->focusProxy(), Qt::LeftButton, {},
+            QTest::mouseClick(zktest::browserPane(*form)->focusProxy(), Qt::LeftButton, {},
                               QPoint(rect[0].toInt(), rect[1].toInt()));
         }
         QTRY_VERIFY_WITH_TIMEOUT(
             navigations.contains(QUrl(server.address(QStringLiteral("/link")))), 30000);
-        QCOMPARE(form->codeOutput()->WebB->url(), shown);
+        QCOMPARE(zktest::browserPane(*form)->url(), shown);
         QCOMPARE(server.requests, QStringList());
     }
 };

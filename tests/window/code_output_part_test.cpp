@@ -109,6 +109,12 @@ class CodeOutputPartTest final : public QObject {
         QPlainTextEdit* editor = nullptr;
         zk::ui::CodeOutput* part = nullptr;
 
+        // The part's object of type T named name; its browser pane once made, else nullptr.
+        template <class T> T* find(const char* name) const { return named<T>(&host.window, name); }
+        QWebEngineView* pane() const {
+            return host.window.findChild<QWebEngineView*>(QStringLiteral("WebB"));
+        }
+
         // Bold 48-pixel letters in the preview, in a gradient from red to blue.
         void redToBlueCapitals() {
             settings.PreviewInProgram = 1;
@@ -195,7 +201,7 @@ private slots:
 
             // The code view: the format, the line breaks kept.
             s.part->BoutCodeClick();
-            const QString shown = s.part->Memo2->toPlainText();
+            const QString shown = s.find<QPlainTextEdit>("Memo2")->toPlainText();
             QVERIFY2(shown.contains(codeMark), qPrintable(shown));
             QVERIFY2(!shown.contains(QStringLiteral("<br>")), qPrintable(shown));
             s.host.openPanel = zk::platform::OverlayPanel::None;
@@ -238,10 +244,10 @@ private slots:
             if (rich == 0)
                 continue; // the preview does not depend on the copy's choice
             s.part->BoutNavIntegreClick();
-            QVERIFY(s.part->WebB);
-            QVERIFY(waitForText(s.part->WebB, QStringLiteral("Salut\ntoi")));
+            QVERIFY(s.pane());
+            QVERIFY(waitForText(s.pane(), QStringLiteral("Salut\ntoi")));
             const QString body =
-                runScript(s.part->WebB, QStringLiteral("document.body.innerHTML")).toString();
+                runScript(s.pane(), QStringLiteral("document.body.innerHTML")).toString();
             QVERIFY2(body.contains(format == 0 ? QStringLiteral("<font")
                                                : QStringLiteral("<span style=")),
                      qPrintable(body));
@@ -276,22 +282,22 @@ private slots:
         const auto preview = [&s](const QString& typed) {
             s.editor->setPlainText(typed);
             s.part->BoutNavIntegreClick();
-            return s.part->WebB != nullptr;
+            return s.pane();
         };
         QVERIFY(preview(text));
         const std::string fullCode = s.part->GeneratedCode();
-        const QImage full = newPicture(s.part->WebB, QStringLiteral("lettres"), {});
+        const QImage full = newPicture(s.pane(), QStringLiteral("lettres"), {});
         QVERIFY(!full.isNull());
         // Another page in between, so that the picture compared below is a new drawing.
         QVERIFY(preview(QStringLiteral("autre")));
-        QVERIFY(!newPicture(s.part->WebB, QStringLiteral("autre"), full).isNull());
+        QVERIFY(!newPicture(s.pane(), QStringLiteral("autre"), full).isNull());
 
         s.options.CompactCode = 1;
         QVERIFY(preview(text));
         const std::string compactCode = s.part->GeneratedCode();
         QVERIFY2(compactCode.size() < fullCode.size(), compactCode.c_str());
-        QVERIFY(waitForText(s.part->WebB, QStringLiteral("lettres")));
-        QTRY_VERIFY2(s.part->WebB->grab().toImage() == full,
+        QVERIFY(waitForText(s.pane(), QStringLiteral("lettres")));
+        QTRY_VERIFY2(s.pane()->grab().toImage() == full,
                      qPrintable(QString::fromStdString(fullCode + "\n" + compactCode)));
     }
 
@@ -417,11 +423,13 @@ private slots:
 
         // The preview's context menu holds both commands.
         QVERIFY(s.part->EnsureWebB());
-        QCOMPARE(s.part->WebB->contextMenuPolicy(), Qt::CustomContextMenu);
-        QCOMPARE(s.part->PopupApercu->actions(),
-                 (QList<QAction*>{s.part->CopiercommeImage1, s.part->EnregistrercommeImage1}));
-        QCOMPARE(s.part->CopiercommeImage1->text(), QStringLiteral("Copier comme &image"));
-        QCOMPARE(s.part->EnregistrercommeImage1->text(),
+        QCOMPARE(s.pane()->contextMenuPolicy(), Qt::CustomContextMenu);
+        QCOMPARE(s.find<QMenu>("PopupApercu")->actions(),
+                 (QList<QAction*>{s.find<QAction>("CopiercommeImage1"),
+                                  s.find<QAction>("EnregistrercommeImage1")}));
+        QCOMPARE(s.find<QAction>("CopiercommeImage1")->text(),
+                 QStringLiteral("Copier comme &image"));
+        QCOMPARE(s.find<QAction>("EnregistrercommeImage1")->text(),
                  QStringLiteral("&Enregistrer comme image..."));
     }
 
@@ -492,8 +500,8 @@ private slots:
         s.editor->setPlainText(QStringLiteral("un\ndeux"));
         s.part->BoutCodeClick();
         QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::CodeView);
-        QVERIFY(s.part->Memo2->toPlainText().contains(QStringLiteral("un\n")));
-        s.part->Panel8->show(); // the real window shows the panel it opened
+        QVERIFY(s.find<QPlainTextEdit>("Memo2")->toPlainText().contains(QStringLiteral("un\n")));
+        s.part->CodeViewPanel()->show(); // the real window shows the panel it opened
         s.part->BoutCodeClick();
         QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
         QTRY_VERIFY(s.editor->hasFocus());
@@ -506,12 +514,11 @@ private slots:
         s.settings.PreviewInProgram = 1;
         s.editor->setPlainText(QStringLiteral("aper\xC3\xA7u"));
         s.host.openPanel = zk::platform::OverlayPanel::ImageLists;
-        QVERIFY(!s.part->WebB);
+        QVERIFY(!s.pane());
         s.part->BoutNavIntegreClick();
-        QVERIFY(s.part->WebB);
+        QVERIFY(s.pane());
         QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
-        QVERIFY(
-            waitForBody(s.part->WebB, QStringLiteral("aper")).contains(QStringLiteral("aperçu")));
+        QVERIFY(waitForBody(s.pane(), QStringLiteral("aper")).contains(QStringLiteral("aperçu")));
         QVERIFY(QFile::exists(s.part->PreviewPagePath()));
 
         s.settings.PreviewInProgram = 0;
@@ -526,7 +533,7 @@ private slots:
     // the first one's code alone; the next generation runs as usual.
     void aGenerationWhileOneRunsIsRefused() {
         Setup s;
-        s.part->GenerationPacing = {1000, std::chrono::milliseconds(0)};
+        s.part->SetGenerationPacing({1000, std::chrono::milliseconds(0)});
         s.settings.fmt.GradientOn = 1;
         s.editor->setPlainText(QString(20000, QLatin1Char('a')));
         zk::platform::setClipboardText(QStringLiteral("avant"));

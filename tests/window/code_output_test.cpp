@@ -82,9 +82,9 @@ private slots:
 
     void startShowsTheEmptyPreviewPage() {
         QCOMPARE(previewBytes(), QByteArray("<html><head></head><body>\r\n\r\n</body></html>\r\n"));
-        QTRY_VERIFY(form->codeOutput()->WebB != nullptr);
+        QTRY_VERIFY(zktest::browserPane(*form));
         QTRY_COMPARE_WITH_TIMEOUT(
-            form->codeOutput()->WebB->url(),
+            zktest::browserPane(*form)->url(),
             QUrl::fromLocalFile(folder->file(QStringLiteral("Data/Temp/TempHTML.html"))), 10000);
     }
 
@@ -104,28 +104,28 @@ private slots:
         QCOMPARE(previewBytes(), "<html><head></head><body>\r\n" + code + "\r\n</body></html>\r\n");
 
         // What the engine rendered: one coloured font element per letter, red first.
-        QVERIFY(form->codeOutput()->WebB);
+        QVERIFY(zktest::browserPane(*form));
         const QString body =
-            zktest::waitForBody(form->codeOutput()->WebB, QStringLiteral("#FF0000"));
+            zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("#FF0000"));
         QVERIFY2(body.contains(QStringLiteral("<font color=\"#FF0000\">H</font>")),
                  qPrintable(body));
         QCOMPARE(
-            zktest::runScript(form->codeOutput()->WebB,
+            zktest::runScript(zktest::browserPane(*form),
                               QStringLiteral("document.querySelectorAll('font[color]').length"))
                 .toInt(),
             10);
-        QCOMPARE(zktest::runScript(form->codeOutput()->WebB,
+        QCOMPARE(zktest::runScript(zktest::browserPane(*form),
                                    QStringLiteral("document.body.textContent.trim()"))
                      .toString(),
                  QStringLiteral("Hello world"));
         QCOMPARE(
             zktest::runScript(
-                form->codeOutput()->WebB,
+                zktest::browserPane(*form),
                 QStringLiteral("getComputedStyle(document.querySelector('font[color]')).color"))
                 .toString(),
             QStringLiteral("rgb(255, 0, 0)"));
         const QString lastColour =
-            zktest::runScript(form->codeOutput()->WebB,
+            zktest::runScript(zktest::browserPane(*form),
                               QStringLiteral("Array.from(document.querySelectorAll('font[color]'))."
                                              "pop().getAttribute('color')"))
                 .toString();
@@ -146,11 +146,11 @@ private slots:
                                                           "color=\"#FFFFFF\">c</font>") !=
                      std::string::npos,
                  form->codeOutput()->GeneratedCode().c_str());
-        QVERIFY(form->codeOutput()->WebB);
+        QVERIFY(zktest::browserPane(*form));
         const QString body =
-            zktest::waitForBody(form->codeOutput()->WebB, QStringLiteral("#FFFFFF"));
+            zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("#FFFFFF"));
         QVERIFY2(body.contains(QStringLiteral("#FFFFFF")), qPrintable(body));
-        QCOMPARE(zktest::runScript(form->codeOutput()->WebB,
+        QCOMPARE(zktest::runScript(zktest::browserPane(*form),
                                    QStringLiteral("Array.from(document.querySelectorAll('font["
                                                   "color]')).map(f => f.getAttribute('color'))."
                                                   "join()"))
@@ -161,7 +161,7 @@ private slots:
     void previewShowsTheNewContentEveryTime() {
         QTest::keyClicks(form->Memo1, QStringLiteral("premier"));
         QTest::keyClick(form->Memo1, Qt::Key_F12);
-        QVERIFY(zktest::waitForBody(form->codeOutput()->WebB, QStringLiteral("premier"))
+        QVERIFY(zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("premier"))
                     .contains(QStringLiteral("premier")));
         form->Memo1->clear();
         // Beyond Windows-1252: written as a character reference, shown as the character.
@@ -169,15 +169,15 @@ private slots:
         form->Memo1->insertPlainText(QString::fromUtf8("\xF0\x9F\x98\x80 \xC3\xA9t\xC3\xA9"));
         QTest::keyClick(form->Memo1, Qt::Key_F12);
         const QString body =
-            zktest::waitForBody(form->codeOutput()->WebB, QStringLiteral("second"));
+            zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("second"));
         QVERIFY(body.contains(QStringLiteral("second")));
         QVERIFY(!body.contains(QStringLiteral("premier")));
         QVERIFY(previewBytes().contains("&#128512;"));
         QVERIFY(previewBytes().contains("\xE9t\xE9")); // Windows-1252
-        QVERIFY(
-            zktest::runScript(form->codeOutput()->WebB, QStringLiteral("document.body.textContent"))
-                .toString()
-                .contains(QString::fromUtf8("\xF0\x9F\x98\x80 \xC3\xA9t\xC3\xA9")));
+        QVERIFY(zktest::runScript(zktest::browserPane(*form),
+                                  QStringLiteral("document.body.textContent"))
+                    .toString()
+                    .contains(QString::fromUtf8("\xF0\x9F\x98\x80 \xC3\xA9t\xC3\xA9")));
         // Line breaks and double spaces as the generator writes them.
         form->Memo1->setPlainText(QStringLiteral("a  b\nc"));
         form->codeOutput()->BoutNavIntegreClick();
@@ -260,28 +260,28 @@ private slots:
         form->Memo1->setPlainText(QStringLiteral("ligne 1\nligne 2"));
         QTest::mouseClick(form->BoutCode, Qt::LeftButton);
         QCOMPARE(int(form->OpenPanel), 8);
-        QVERIFY(form->codeOutput()->Panel8->isVisible());
-        QCOMPARE(form->codeOutput()->Panel8->pos(), QPoint(0, 32));
-        QTRY_VERIFY(form->codeOutput()->Memo2->hasFocus());
+        QVERIFY(form->codeOutput()->CodeViewPanel()->isVisible());
+        QCOMPARE(form->codeOutput()->CodeViewPanel()->pos(), QPoint(0, 32));
+        QTRY_VERIFY(zktest::codeText(*form)->hasFocus());
         QVERIFY(
-            form->codeOutput()->Memo2->toPlainText().contains(QStringLiteral("ligne 1\nligne 2")));
-        QVERIFY(!form->codeOutput()->Memo2->toPlainText().contains(QStringLiteral("<br>")));
+            zktest::codeText(*form)->toPlainText().contains(QStringLiteral("ligne 1\nligne 2")));
+        QVERIFY(!zktest::codeText(*form)->toPlainText().contains(QStringLiteral("<br>")));
         // A copy while the view is open gives the same text the view shows.
         form->codeOutput()->BoutClipBoardClick();
         QCOMPARE(zk::platform::clipboardText(),
                  QString::fromStdString(form->codeOutput()->GeneratedCode()));
         QVERIFY(zk::platform::clipboardText().contains(QStringLiteral("ligne 1\r\nligne 2")));
-        QCOMPARE(form->codeOutput()->Memo2->toPlainText(),
+        QCOMPARE(zktest::codeText(*form)->toPlainText(),
                  QString(zk::platform::clipboardText())
                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         // Editing the view changes neither the text nor the next code.
-        form->codeOutput()->Memo2->setPlainText(QStringLiteral("modifié"));
+        zktest::codeText(*form)->setPlainText(QStringLiteral("modifié"));
         QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("ligne 1\nligne 2"));
         // Hidden with its button: line breaks become <br> again.
         QTest::mouseClick(form->BoutCode, Qt::LeftButton);
         QCOMPARE(int(form->OpenPanel), 0);
-        QVERIFY(!form->codeOutput()->Panel8->isVisible());
-        QCOMPARE(form->codeOutput()->Panel8->pos(), QPoint(0, 436));
+        QVERIFY(!form->codeOutput()->CodeViewPanel()->isVisible());
+        QCOMPARE(form->codeOutput()->CodeViewPanel()->pos(), QPoint(0, 436));
         QTRY_VERIFY(form->Memo1->hasFocus());
         form->codeOutput()->BoutClipBoardClick();
         QVERIFY(zk::platform::clipboardText().contains(QStringLiteral("ligne 1<br>ligne 2")));
@@ -299,7 +299,7 @@ private slots:
         QVERIFY(form->PanError->isVisible());
         QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
         QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("texte")); // nothing typed is lost
-        QVERIFY(!form->codeOutput()->WebB); // a page that was not written is not shown
+        QVERIFY(!zktest::browserPane(*form)); // a page that was not written is not shown
         form->BoutErrorClick();
 
         // The page's name taken by a folder: the same message, and nothing else breaks.
@@ -314,14 +314,14 @@ private slots:
         QVERIFY(QDir().mkpath(temp));
         form->codeOutput()->BoutNavIntegreClick();
         QVERIFY(!form->PanError->isVisible());
-        QVERIFY(zktest::waitForBody(form->codeOutput()->WebB, QStringLiteral("texte"))
+        QVERIFY(zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("texte"))
                     .contains(QStringLiteral("texte")));
     }
 
     void longGenerationStaysResponsiveAndIsNotRestarted() {
         // The generator hands the window a turn every 1000 characters, however fast it runs,
         // so the commands below arrive while it runs.
-        form->codeOutput()->GenerationPacing = {1000, std::chrono::milliseconds(0)};
+        form->codeOutput()->SetGenerationPacing({1000, std::chrono::milliseconds(0)});
         form->settings.fmt.GradientOn = 1;
         form->settings.fmt.WavesOn = 1;
         form->Memo1->setPlainText(QString(20000, QLatin1Char('a')));

@@ -175,7 +175,7 @@ private slots:
         folder = std::make_unique<AppFolder>();
         form = zktest::openWindow(*folder);
         // The browser pane is made after the first paint and makes the window anew.
-        QTRY_VERIFY(form->codeOutput()->WebB != nullptr);
+        QTRY_VERIFY(zktest::browserPane(*form));
         QTRY_VERIFY(form->isActiveWindow());
         QVERIFY(form->TrayAvailable());
         QTRY_VERIFY(trayIconWidget() != nullptr);
@@ -257,7 +257,7 @@ private slots:
         QTest::keyClicks(form->Memo1, QStringLiteral("ab"));
         QTRY_VERIFY(form->Memo1->hasFocus());
         QSignalSpy done(form->codeOutput(), &zk::ui::CodeOutput::pictureDone);
-        form->codeOutput()->CopiercommeImage1->trigger();
+        form->MenuItem(QStringLiteral("CopiercommeImage1"))->trigger();
         QTRY_COMPARE(done.count(), 1);
         QCOMPARE(done.first().first().toBool(), true);
 

@@ -6,8 +6,8 @@
 #include <QSlider>
 #include <QToolButton>
 
-#include "part_test_support.h"
 #include "codegen/ui/colors.h"
+#include "part_test_support.h"
 #include "settings/options_file.h"
 #include "shell/ui/gradient_choices.h"
 #include "shell/ui/gradient_stop_row.h"
@@ -27,7 +27,7 @@ struct Setup {
         swatch->setObjectName(QStringLiteral("Degrade"));
         swatch->setGeometry(100, 48, 312, 24);
         preset = new QToolButton(&tab);
-        choices = new zk::ui::GradientChoices(&tab, options, state, swatch, {preset});
+        new zk::ui::GradientChoices(&tab, options, state, swatch, {preset}); // the tab's child
         tab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tab));
         dialogs().color.reset();
@@ -38,7 +38,9 @@ struct Setup {
     QWidget tab;
     zk::ui::GradientSwatch* swatch = nullptr;
     QToolButton* preset = nullptr; // stands for the controls of "Deux couleurs"
-    zk::ui::GradientChoices* choices = nullptr;
+
+    // The tab's control of type T named name.
+    template <class T> T* find(const char* name) const { return named<T>(&tab, name); }
 
     // What the generator gives a row of letters as wide as the swatch's inside, drawn from
     // left to right.
@@ -50,10 +52,11 @@ struct Setup {
     // Which type's controls show: 0, 1 or 2 (-1 when not exactly one).
     int typeShown() const {
         const bool two = preset->isVisibleTo(&tab);
-        const bool several = choices->CouleursDeg->isVisibleTo(&tab);
-        const bool rainbow =
-            choices->SliderTeinte->isVisibleTo(&tab) && choices->SliderEtendue->isVisibleTo(&tab) &&
-            choices->LabTeinte->isVisibleTo(&tab) && choices->LabEtendueVal->isVisibleTo(&tab);
+        const bool several = find<zk::ui::GradientStopRow>("CouleursDeg")->isVisibleTo(&tab);
+        const bool rainbow = find<QSlider>("SliderTeinte")->isVisibleTo(&tab) &&
+                             find<QSlider>("SliderEtendue")->isVisibleTo(&tab) &&
+                             find<QLabel>("LabTeinte")->isVisibleTo(&tab) &&
+                             find<QLabel>("LabEtendueVal")->isVisibleTo(&tab);
         if (two + several + rainbow != 1)
             return -1;
         return two ? 0 : several ? 1 : 2;
@@ -82,24 +85,25 @@ private slots:
         given.RainbowStart = 45;
         given.RainbowSpan = 120;
         Setup s(given);
-        QCOMPARE(s.choices->LabTypeDeg->text(), QStringLiteral("Type de dégradé"));
-        QCOMPARE(s.choices->LabMelange->text(), QStringLiteral("Mélange des couleurs"));
-        QCOMPARE(s.choices->CombTypeDeg->count(), 3);
-        QCOMPARE(s.choices->CombTypeDeg->itemText(0), QStringLiteral("Deux couleurs"));
-        QCOMPARE(s.choices->CombTypeDeg->itemText(1), QStringLiteral("Multicolore"));
-        QCOMPARE(s.choices->CombTypeDeg->itemText(2), QStringLiteral("Arc-en-ciel"));
-        QCOMPARE(s.choices->CombMelange->count(), 2);
-        QCOMPARE(s.choices->CombMelange->itemText(0), QStringLiteral("RVB classique"));
-        QCOMPARE(s.choices->CombMelange->itemText(1), QStringLiteral("Perceptuel (OKLab)"));
+        QCOMPARE(s.find<QLabel>("LabTypeDeg")->text(), QStringLiteral("Type de dégradé"));
+        QCOMPARE(s.find<QLabel>("LabMelange")->text(), QStringLiteral("Mélange des couleurs"));
+        QCOMPARE(s.find<QComboBox>("CombTypeDeg")->count(), 3);
+        QCOMPARE(s.find<QComboBox>("CombTypeDeg")->itemText(0), QStringLiteral("Deux couleurs"));
+        QCOMPARE(s.find<QComboBox>("CombTypeDeg")->itemText(1), QStringLiteral("Multicolore"));
+        QCOMPARE(s.find<QComboBox>("CombTypeDeg")->itemText(2), QStringLiteral("Arc-en-ciel"));
+        QCOMPARE(s.find<QComboBox>("CombMelange")->count(), 2);
+        QCOMPARE(s.find<QComboBox>("CombMelange")->itemText(0), QStringLiteral("RVB classique"));
+        QCOMPARE(s.find<QComboBox>("CombMelange")->itemText(1),
+                 QStringLiteral("Perceptuel (OKLab)"));
 
-        QCOMPARE(s.choices->CombTypeDeg->currentIndex(), 2);
-        QCOMPARE(s.choices->CombMelange->currentIndex(), 1);
-        QCOMPARE(s.choices->CouleursDeg->stops(), given.GradientStops);
-        QCOMPARE(s.choices->CouleursDeg->selected(), 2u);
-        QCOMPARE(s.choices->SliderTeinte->value(), 45);
-        QCOMPARE(s.choices->SliderEtendue->value(), 120);
-        QCOMPARE(s.choices->LabTeinteVal->text(), QStringLiteral("45°"));
-        QCOMPARE(s.choices->LabEtendueVal->text(), QStringLiteral("120°"));
+        QCOMPARE(s.find<QComboBox>("CombTypeDeg")->currentIndex(), 2);
+        QCOMPARE(s.find<QComboBox>("CombMelange")->currentIndex(), 1);
+        QCOMPARE(s.find<zk::ui::GradientStopRow>("CouleursDeg")->stops(), given.GradientStops);
+        QCOMPARE(s.find<zk::ui::GradientStopRow>("CouleursDeg")->selected(), 2u);
+        QCOMPARE(s.find<QSlider>("SliderTeinte")->value(), 45);
+        QCOMPARE(s.find<QSlider>("SliderEtendue")->value(), 120);
+        QCOMPARE(s.find<QLabel>("LabTeinteVal")->text(), QStringLiteral("45°"));
+        QCOMPARE(s.find<QLabel>("LabEtendueVal")->text(), QStringLiteral("120°"));
         QCOMPARE(s.typeShown(), 2);
         QCOMPARE(s.swatch->row(), s.expectedRow());
         QCOMPARE(s.swatch->startColor(), zk::RainbowColour(450));
@@ -133,8 +137,8 @@ private slots:
         Setup s;
         QCOMPARE(s.typeShown(), 0);
         // The blend first: with the rainbow it can no longer be chosen.
-        s.choose(s.choices->CombMelange, blend);
-        s.choose(s.choices->CombTypeDeg, type);
+        s.choose(s.find<QComboBox>("CombMelange"), blend);
+        s.choose(s.find<QComboBox>("CombTypeDeg"), type);
         QCOMPARE(int(s.options.GradientType), type);
         QCOMPARE(int(s.options.GradientBlend), blend);
         QCOMPARE(s.typeShown(), type);
@@ -161,18 +165,18 @@ private slots:
         given.GradientType = 2;
         given.GradientBlend = 1;
         Setup s(given);
-        QVERIFY(!s.choices->CombMelange->isEnabled());
-        QVERIFY(!s.choices->LabMelange->isEnabled());
+        QVERIFY(!s.find<QComboBox>("CombMelange")->isEnabled());
+        QVERIFY(!s.find<QLabel>("LabMelange")->isEnabled());
         for (const int type : {0, 1, 2, 1}) {
-            s.choose(s.choices->CombTypeDeg, type);
-            QCOMPARE(s.choices->CombMelange->isEnabled(), type != 2);
-            QCOMPARE(s.choices->LabMelange->isEnabled(), type != 2);
-            QCOMPARE(s.choices->CombMelange->currentIndex(), 1);
+            s.choose(s.find<QComboBox>("CombTypeDeg"), type);
+            QCOMPARE(s.find<QComboBox>("CombMelange")->isEnabled(), type != 2);
+            QCOMPARE(s.find<QLabel>("LabMelange")->isEnabled(), type != 2);
+            QCOMPARE(s.find<QComboBox>("CombMelange")->currentIndex(), 1);
             QCOMPARE(int(s.options.GradientBlend), 1);
         }
         // Disabled, it takes no key.
-        s.choose(s.choices->CombTypeDeg, 2);
-        s.choose(s.choices->CombMelange, 0);
+        s.choose(s.find<QComboBox>("CombTypeDeg"), 2);
+        s.choose(s.find<QComboBox>("CombMelange"), 0);
         QCOMPARE(int(s.options.GradientBlend), 1);
     }
 
@@ -180,27 +184,28 @@ private slots:
     // the swatch following.
     void coloursAndHuesGoToTheOptions() {
         Setup s;
-        s.choose(s.choices->CombTypeDeg, 1);
+        s.choose(s.find<QComboBox>("CombTypeDeg"), 1);
         dialogs().color = QColor(0, 0, 0);
-        QTest::mouseClick(s.choices->CouleursDeg->stopButton(3), Qt::LeftButton);
-        QTest::mouseClick(s.choices->CouleursDeg->BoutCoulPlus, Qt::LeftButton);
+        QTest::mouseClick(s.find<zk::ui::GradientStopRow>("CouleursDeg")->stopButton(3),
+                          Qt::LeftButton);
+        QTest::mouseClick(s.find<QToolButton>("BoutCoulPlus"), Qt::LeftButton);
         QCOMPARE(s.options.GradientStops,
                  (std::vector<zk::Color>{0x0000FF, 0x00FFFF, 0x00FF00, 0, 0}));
         QCOMPARE(int(s.options.GradientSelectedStop), 4);
         QCOMPARE(s.swatch->row(), s.expectedRow());
         QCOMPARE(s.swatch->endColor(), 0);
 
-        s.choose(s.choices->CombTypeDeg, 2);
-        s.choices->SliderTeinte->setFocus();
-        QTest::keyClick(s.choices->SliderTeinte, Qt::Key_End);
+        s.choose(s.find<QComboBox>("CombTypeDeg"), 2);
+        s.find<QSlider>("SliderTeinte")->setFocus();
+        QTest::keyClick(s.find<QSlider>("SliderTeinte"), Qt::Key_End);
         QCOMPARE(int(s.options.RainbowStart), 360);
-        QCOMPARE(s.choices->LabTeinteVal->text(), QStringLiteral("360°"));
-        s.choices->SliderEtendue->setFocus();
-        QTest::keyClick(s.choices->SliderEtendue, Qt::Key_Home);
+        QCOMPARE(s.find<QLabel>("LabTeinteVal")->text(), QStringLiteral("360°"));
+        s.find<QSlider>("SliderEtendue")->setFocus();
+        QTest::keyClick(s.find<QSlider>("SliderEtendue"), Qt::Key_Home);
         for (int k = 0; k < 3; ++k)
-            QTest::keyClick(s.choices->SliderEtendue, Qt::Key_PageUp);
+            QTest::keyClick(s.find<QSlider>("SliderEtendue"), Qt::Key_PageUp);
         QCOMPARE(int(s.options.RainbowSpan), 90);
-        QCOMPARE(s.choices->LabEtendueVal->text(), QStringLiteral("90°"));
+        QCOMPARE(s.find<QLabel>("LabEtendueVal")->text(), QStringLiteral("90°"));
         QCOMPARE(s.swatch->row(), s.expectedRow());
         QCOMPARE(s.swatch->startColor(), zk::RainbowColour(3600));
         QCOMPARE(s.swatch->endColor(), zk::RainbowColour(4500));

@@ -32,6 +32,9 @@ struct Setup {
     }
     QWidget window;
     zk::ui::GradientStopRow* row = nullptr;
+    // "+" and "−".
+    QToolButton* plus() const { return named<QToolButton>(row, "BoutCoulPlus"); }
+    QToolButton* minus() const { return named<QToolButton>(row, "BoutCoulMoins"); }
 
     // What the row shows: the visible swatches' colours, the checked one, + and − enabled.
     Stops shownStops() const {
@@ -87,8 +90,8 @@ private slots:
         QCOMPARE(s.shownStops(), kept);
         QCOMPARE(static_cast<int>(s.row->selected()), shownSelected);
         QCOMPARE(s.checked(), shownSelected);
-        QCOMPARE(s.row->BoutCoulPlus->isEnabled(), kept.size() < 8);
-        QCOMPARE(s.row->BoutCoulMoins->isEnabled(), kept.size() > 2);
+        QCOMPARE(s.plus()->isEnabled(), kept.size() < 8);
+        QCOMPARE(s.minus()->isEnabled(), kept.size() > 2);
         QCOMPARE(changed.count(), 0); // set by the program, not the user
     }
 
@@ -163,7 +166,7 @@ private slots:
         QSignalSpy changed(s.row, &zk::ui::GradientStopRow::stopsChanged);
         int changes = 0;
         for (const QChar c : clicks) {
-            QToolButton* b = c == QLatin1Char('+') ? s.row->BoutCoulPlus : s.row->BoutCoulMoins;
+            QToolButton* b = c == QLatin1Char('+') ? s.plus() : s.minus();
             const bool enabled =
                 c == QLatin1Char('+') ? s.row->stops().size() < 8 : s.row->stops().size() > 2;
             QCOMPARE(b->isEnabled(), enabled);
@@ -175,8 +178,8 @@ private slots:
         QCOMPARE(static_cast<int>(s.row->selected()), selectedAfter);
         QCOMPARE(s.checked(), selectedAfter);
         QCOMPARE(changed.count(), changes);
-        QCOMPARE(s.row->BoutCoulPlus->isEnabled(), after.size() < 8);
-        QCOMPARE(s.row->BoutCoulMoins->isEnabled(), after.size() > 2);
+        QCOMPARE(s.plus()->isEnabled(), after.size() < 8);
+        QCOMPARE(s.minus()->isEnabled(), after.size() > 2);
         // Asked directly at a limit, the handlers change nothing either.
         const Stops before = s.row->stops();
         if (before.size() == 8)

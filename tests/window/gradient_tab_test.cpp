@@ -13,7 +13,6 @@
 
 #include "codegen/string_utils.h"
 #include "codegen/ui/style_commands.h"
-#include "shell/ui/gradient_choices.h"
 #include "shell/ui/gradient_stop_row.h"
 #include "shell/ui/gradient_swatch.h"
 #include "shell/ui/preferences_panel.h"
@@ -45,15 +44,18 @@ private:
     std::unique_ptr<TForm1> form;
 
     zk::ui::PreferencesPanel* prefs() const { return form->preferences(); }
-    zk::ui::GradientChoices* choices() const { return prefs()->Choices; }
+    // The preferences panel's widget of type T named name.
+    template <class T> T* pref(const char* name) const {
+        return zktest::named<T>(prefs()->Panel(), name);
+    }
 
     // Opens the preferences on "Dégradé" as a right click on the gradient button
     // does.
     void openGradientTab() {
         QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutDegrade")),
                           Qt::RightButton);
-        QTRY_VERIFY(prefs()->Panel9->isVisible());
-        QCOMPARE(prefs()->PageControl1->currentIndex(), 2);
+        QTRY_VERIFY(prefs()->Panel()->isVisible());
+        QCOMPARE(pref<QTabWidget>("PageControl1")->currentIndex(), 2);
     }
 
     // The colours of the gradient's letters in the preview, as the engine reads
@@ -65,7 +67,7 @@ private:
                               Qt::LeftButton);
         form->Memo1->setFocus();
         QTest::keyClick(form->Memo1, Qt::Key_F12);
-        QWebEngineView* view = form->codeOutput()->WebB;
+        QWebEngineView* view = zktest::browserPane(*form);
         if (!view)
             return {};
         (void)zktest::waitForBody(view, QStringLiteral(">%1</font>").arg(lastLetter));
@@ -92,32 +94,33 @@ private slots:
     // buttons.
     void eachTypeShowsItsControls() {
         openGradientTab();
-        QWidget* tab = prefs()->TabSheet3;
+        QWidget* tab = pref<QWidget>("TabSheet3");
         const struct {
             int type;
             bool twoColours, stops, sliders;
         } cases[] = {{1, false, true, false}, {2, false, false, true}, {0, true, false, false}};
         for (const auto& c : cases) {
-            choose(choices()->CombTypeDeg, c.type);
+            choose(pref<QComboBox>("CombTypeDeg"), c.type);
             QCOMPARE(int(form->options.GradientType), c.type);
-            QCOMPARE(prefs()->BoutDeg1->isVisibleTo(tab), c.twoColours);
-            QCOMPARE(prefs()->BoutInverse->isVisibleTo(tab), c.twoColours);
-            QCOMPARE(prefs()->LabDeg->isVisibleTo(tab), c.twoColours);
+            QCOMPARE(pref<QToolButton>("BoutDeg1")->isVisibleTo(tab), c.twoColours);
+            QCOMPARE(pref<QToolButton>("BoutInverse")->isVisibleTo(tab), c.twoColours);
+            QCOMPARE(pref<QLabel>("LabDeg")->isVisibleTo(tab), c.twoColours);
             QCOMPARE(prefs()->PresetSwatch(7)->isVisibleTo(tab), c.twoColours);
-            QCOMPARE(choices()->CouleursDeg->isVisibleTo(tab), c.stops);
-            QCOMPARE(choices()->SliderTeinte->isVisibleTo(tab), c.sliders);
-            QCOMPARE(choices()->SliderEtendue->isVisibleTo(tab), c.sliders);
-            QCOMPARE(prefs()->CheckDouble->isVisibleTo(tab), true); // for every type
-            QCOMPARE(prefs()->Degrade->row().empty(), c.type == 0);
+            QCOMPARE(pref<zk::ui::GradientStopRow>("CouleursDeg")->isVisibleTo(tab), c.stops);
+            QCOMPARE(pref<QSlider>("SliderTeinte")->isVisibleTo(tab), c.sliders);
+            QCOMPARE(pref<QSlider>("SliderEtendue")->isVisibleTo(tab), c.sliders);
+            QCOMPARE(pref<QCheckBox>("CheckDouble")->isVisibleTo(tab), true); // for every type
+            QCOMPARE(pref<zk::ui::GradientSwatch>("Degrade")->row().empty(), c.type == 0);
         }
-        choose(choices()->CombMelange, 1);
+        choose(pref<QComboBox>("CombMelange"), 1);
         QCOMPARE(int(form->options.GradientBlend), 1);
-        QCOMPARE(prefs()->Degrade->row().size(), std::size_t(prefs()->Degrade->width() - 2));
+        QCOMPARE(pref<zk::ui::GradientSwatch>("Degrade")->row().size(),
+                 std::size_t(pref<zk::ui::GradientSwatch>("Degrade")->width() - 2));
         // The colour buttons of "Deux couleurs" still edit its colours and the
         // swatch.
         zktest::dialogs().color = QColor(0, 0, 0);
-        QTest::mouseClick(prefs()->BoutDeg1, Qt::LeftButton);
-        QCOMPARE(prefs()->Degrade->startColor(), 0);
+        QTest::mouseClick(pref<QToolButton>("BoutDeg1"), Qt::LeftButton);
+        QCOMPARE(pref<zk::ui::GradientSwatch>("Degrade")->startColor(), 0);
     }
 
     // The choices made with the controls give the preview's letters their
@@ -125,27 +128,27 @@ private slots:
     // type.
     void previewFollowsTheChoices() {
         openGradientTab();
-        choose(choices()->CombTypeDeg, 1);
-        zk::ui::GradientStopRow* row = choices()->CouleursDeg;
+        choose(pref<QComboBox>("CombTypeDeg"), 1);
+        zk::ui::GradientStopRow* row = pref<zk::ui::GradientStopRow>("CouleursDeg");
         // Four colours by default: the second removed, one added after the last,
         // coloured.
         QTest::mouseClick(row->stopButton(1),
                           Qt::LeftButton); // cancelled: selects it
-        QTest::mouseClick(row->BoutCoulMoins, Qt::LeftButton);
+        QTest::mouseClick(pref<QToolButton>("BoutCoulMoins"), Qt::LeftButton);
         QCOMPARE(row->stops().size(), 3u);
         zktest::dialogs().color = QColor(0x12, 0x34, 0x56);
         QTest::mouseClick(row->stopButton(2), Qt::LeftButton);
-        QTest::mouseClick(row->BoutCoulPlus, Qt::LeftButton);
+        QTest::mouseClick(pref<QToolButton>("BoutCoulPlus"), Qt::LeftButton);
         zktest::dialogs().color = QColor(0xAB, 0xCD, 0xEF);
         QTest::mouseClick(row->stopButton(3), Qt::LeftButton);
         const std::vector<zk::Color> stops = {0x0000FF, 0x00FF00, 0x563412, 0xEFCDAB};
         QCOMPARE(form->options.GradientStops, stops);
         QCOMPARE(int(form->options.GradientSelectedStop), 3);
-        QCOMPARE(prefs()->Degrade->startColor(), stops.front());
-        QCOMPARE(prefs()->Degrade->endColor(), stops.back());
-        choose(choices()->CombMelange, 1);
-        QTest::mouseClick(prefs()->BoutOKCong2, Qt::LeftButton);
-        QTRY_VERIFY(!prefs()->Panel9->isVisible());
+        QCOMPARE(pref<zk::ui::GradientSwatch>("Degrade")->startColor(), stops.front());
+        QCOMPARE(pref<zk::ui::GradientSwatch>("Degrade")->endColor(), stops.back());
+        choose(pref<QComboBox>("CombMelange"), 1);
+        QTest::mouseClick(pref<QPushButton>("BoutOKCong2"), Qt::LeftButton);
+        QTRY_VERIFY(!prefs()->Panel()->isVisible());
 
         const QString text = QStringLiteral("Bonjour à tous, <b>voici</b> un dégradé !\n");
         QStringList colours = previewColours(text, QStringLiteral("!"));
@@ -156,13 +159,13 @@ private slots:
         // The rainbow, from 60° over 90°, symmetric: the last letter back at the
         // start.
         openGradientTab();
-        choose(choices()->CombTypeDeg, 2);
-        choices()->SliderTeinte->setValue(60);
-        choices()->SliderEtendue->setValue(90);
-        if (!prefs()->CheckDouble->isChecked())
-            QTest::mouseClick(prefs()->CheckDouble, Qt::LeftButton);
-        QTest::mouseClick(prefs()->BoutOKCong2, Qt::LeftButton);
-        QTRY_VERIFY(!prefs()->Panel9->isVisible());
+        choose(pref<QComboBox>("CombTypeDeg"), 2);
+        pref<QSlider>("SliderTeinte")->setValue(60);
+        pref<QSlider>("SliderEtendue")->setValue(90);
+        if (!pref<QCheckBox>("CheckDouble")->isChecked())
+            QTest::mouseClick(pref<QCheckBox>("CheckDouble"), Qt::LeftButton);
+        QTest::mouseClick(pref<QPushButton>("BoutOKCong2"), Qt::LeftButton);
+        QTRY_VERIFY(!prefs()->Panel()->isVisible());
         colours = previewColours(text + QStringLiteral("x"), QStringLiteral("x"));
         QCOMPARE(colours.size(), 29);
         QCOMPARE(colours.front(), html(zk::RainbowColour(600)));
@@ -174,13 +177,13 @@ private slots:
     // start; the settings file and the presets keep their shape.
     void choicesSurviveCloseAndStart() {
         openGradientTab();
-        choose(choices()->CombTypeDeg, 1);
-        choose(choices()->CombMelange, 1);
-        QTest::mouseClick(choices()->CouleursDeg->BoutCoulPlus, Qt::LeftButton);
-        choose(choices()->CombTypeDeg, 2);
-        choices()->SliderTeinte->setValue(200);
-        choices()->SliderEtendue->setValue(45);
-        const std::vector<zk::Color> stops = choices()->CouleursDeg->stops();
+        choose(pref<QComboBox>("CombTypeDeg"), 1);
+        choose(pref<QComboBox>("CombMelange"), 1);
+        QTest::mouseClick(pref<QToolButton>("BoutCoulPlus"), Qt::LeftButton);
+        choose(pref<QComboBox>("CombTypeDeg"), 2);
+        pref<QSlider>("SliderTeinte")->setValue(200);
+        pref<QSlider>("SliderEtendue")->setValue(45);
+        const std::vector<zk::Color> stops = pref<zk::ui::GradientStopRow>("CouleursDeg")->stops();
         QCOMPARE(stops.size(), 5u);
         form->close();
         form.reset();
@@ -195,14 +198,14 @@ private slots:
         form = zktest::openWindow(*folder);
         QCOMPARE(form->options.GradientStops, stops);
         openGradientTab();
-        QCOMPARE(choices()->CombTypeDeg->currentIndex(), 2);
-        QCOMPARE(choices()->CombMelange->currentIndex(), 1);
-        QCOMPARE(choices()->CouleursDeg->stops(), stops);
-        QCOMPARE(choices()->CouleursDeg->selected(), 1u);
-        QCOMPARE(choices()->SliderTeinte->value(), 200);
-        QCOMPARE(choices()->SliderEtendue->value(), 45);
-        QCOMPARE(prefs()->Degrade->startColor(), zk::RainbowColour(2000));
-        QCOMPARE(prefs()->Degrade->endColor(), zk::RainbowColour(2450));
+        QCOMPARE(pref<QComboBox>("CombTypeDeg")->currentIndex(), 2);
+        QCOMPARE(pref<QComboBox>("CombMelange")->currentIndex(), 1);
+        QCOMPARE(pref<zk::ui::GradientStopRow>("CouleursDeg")->stops(), stops);
+        QCOMPARE(pref<zk::ui::GradientStopRow>("CouleursDeg")->selected(), 1u);
+        QCOMPARE(pref<QSlider>("SliderTeinte")->value(), 200);
+        QCOMPARE(pref<QSlider>("SliderEtendue")->value(), 45);
+        QCOMPARE(pref<zk::ui::GradientSwatch>("Degrade")->startColor(), zk::RainbowColour(2000));
+        QCOMPARE(pref<zk::ui::GradientSwatch>("Degrade")->endColor(), zk::RainbowColour(2450));
     }
 };
 

@@ -118,20 +118,20 @@ private slots:
     void previewRendersAtFullResolution() {
         form->Memo1->setPlainText(QStringLiteral("Aperçu net"));
         form->codeOutput()->BoutNavIntegreClick();
-        QVERIFY(form->codeOutput()->WebB);
+        QVERIFY(zktest::browserPane(*form));
         QVERIFY(
-            zktest::waitForBody(form->codeOutput()->WebB, QStringLiteral("net")).contains("net"));
+            zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("net")).contains("net"));
         // The engine itself draws with two device pixels per pixel of the page.
         QTRY_COMPARE(
-            zktest::runScript(form->codeOutput()->WebB, QStringLiteral("window.devicePixelRatio"))
+            zktest::runScript(zktest::browserPane(*form), QStringLiteral("window.devicePixelRatio"))
                 .toDouble(),
             kScale);
-        const QPixmap view = form->codeOutput()->WebB->grab();
+        const QPixmap view = zktest::browserPane(*form)->grab();
         QCOMPARE(view.devicePixelRatio(), kScale);
-        QCOMPARE(view.size(), form->codeOutput()->WebB->size() * kScale);
+        QCOMPARE(view.size(), zktest::browserPane(*form)->size() * kScale);
         // The text on screen has its edges at device resolution.
-        const QRect pane(form->codeOutput()->WebB->mapTo(form.get(), QPoint(0, 0)) * kScale,
-                         form->codeOutput()->WebB->size() * kScale);
+        const QRect pane(zktest::browserPane(*form)->mapTo(form.get(), QPoint(0, 0)) * kScale,
+                         zktest::browserPane(*form)->size() * kScale);
         int shown = 0;
         QTRY_VERIFY2((shown = detailedSquares(screenshot(form.get()), pane)) >= 20,
                      qPrintable(QStringLiteral("%1").arg(shown)));

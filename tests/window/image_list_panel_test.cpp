@@ -46,6 +46,8 @@ class ImageListPanelTest final : public QObject {
         zk::AppSettings settings;
         std::unique_ptr<zk::ui::ImageListPanel> panel;
         QStringList commands; // what the host's builder recorded, command by command
+        // The panel's object of type T named name: its widgets, its prompt's, its menu's.
+        template <class T> T* find(const char* name) const { return named<T>(&host.window, name); }
 
         QString listPath(const QString& name) const {
             return folder.file(QStringLiteral("Data/Listes/") + name + QStringLiteral(".lst"));
@@ -68,8 +70,8 @@ class ImageListPanelTest final : public QObject {
         }
         // The index of a list in the folder's order.
         int listIndex(const char* name) const {
-            for (std::size_t i = 0; i < panel->ListNames.size(); ++i)
-                if (panel->ListNames[i] == name)
+            for (std::size_t i = 0; i < panel->ListNames().size(); ++i)
+                if (panel->ListNames()[i] == name)
                     return static_cast<int>(i);
             return -1;
         }
@@ -78,8 +80,8 @@ class ImageListPanelTest final : public QObject {
             panel->BoutImageClick();
             QCOMPARE(host.openPanel, zk::platform::OverlayPanel::ImageLists);
             host.window.show();
-            panel->Panel7->move(0, 0);
-            panel->Panel7->show();
+            panel->ListsPanel()->move(0, 0);
+            panel->ListsPanel()->show();
         }
     };
 
@@ -102,18 +104,20 @@ private slots:
                                  "CapturerlurlCourante1", "InsererTexte", "FermerEditeurImage"})
             QVERIFY2(s.host.window.findChild<QAction*>(QLatin1String(name)), name);
         // Both panels wait parked and hidden; the preview is made when first needed.
-        for (QWidget* p : {s.panel->Panel7, s.panel->Panel6}) {
+        for (QWidget* p : {s.panel->ListsPanel(), s.panel->ListPrompt()}) {
             QVERIFY(p->isHidden());
             QCOMPARE(p->pos(), QPoint(0, 436));
         }
-        QVERIFY(s.panel->WebB2 == nullptr);
+        QVERIFY(!s.host.window.findChild<QWebEngineView*>(QStringLiteral("WebB2")));
         // Popup8 is the list's context menu: its shortcuts act while the list has the focus.
-        QCOMPARE(s.panel->ListImg->contextMenuPolicy(), Qt::CustomContextMenu);
+        QCOMPARE(s.find<QListWidget>("ListImg")->contextMenuPolicy(), Qt::CustomContextMenu);
         QKeyEvent copy(QEvent::KeyPress, Qt::Key_Insert, Qt::ControlModifier);
-        QVERIFY(s.host.builder.dispatchShortcut(s.panel->ListImg, &copy, &s.host.window));
+        QVERIFY(
+            s.host.builder.dispatchShortcut(s.find<QListWidget>("ListImg"), &copy, &s.host.window));
         QCOMPARE(s.host.lastCommand, QStringLiteral("CopierListeClick"));
         QKeyEvent paste(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
-        QVERIFY(!s.host.builder.dispatchShortcut(s.panel->Rubrique, &paste, &s.host.window));
+        QVERIFY(!s.host.builder.dispatchShortcut(s.find<QComboBox>("Rubrique"), &paste,
+                                                 &s.host.window));
     }
 
     // The host's overlay rule opens it (filling it) and a second press closes it through
@@ -122,26 +126,26 @@ private slots:
         Setup s;
         s.putList(QStringLiteral("images"), "http://x/1.gif\r\nhttp://x/2.gif\r\n");
         s.make();
-        QCOMPARE(s.panel->Rubrique->count(), 0); // filled when it opens
+        QCOMPARE(s.find<QComboBox>("Rubrique")->count(), 0); // filled when it opens
         s.open();
-        QCOMPARE(itemsOf(s.panel->Rubrique), QStringList{QStringLiteral("images")});
-        QCOMPARE(itemsOf(s.panel->ListImg),
+        QCOMPARE(itemsOf(s.find<QComboBox>("Rubrique")), QStringList{QStringLiteral("images")});
+        QCOMPARE(itemsOf(s.find<QListWidget>("ListImg")),
                  (QStringList{QStringLiteral("http://x/1.gif"), QStringLiteral("http://x/2.gif")}));
-        QCOMPARE(selectedRow(s.panel->ListImg), 0);
-        QCOMPARE(s.panel->SelectedAddress, QStringLiteral("http://x/1.gif"));
+        QCOMPARE(selectedRow(s.find<QListWidget>("ListImg")), 0);
+        QCOMPARE(s.panel->SelectedAddress(), QStringLiteral("http://x/1.gif"));
         QVERIFY(s.imagePage().contains("<img src=\"http://x/1.gif\">"));
-        QVERIFY(s.panel->WebB2);
-        QCOMPARE(s.panel->WebB2->parentWidget(), s.panel->Panel7);
-        QVERIFY(waitForBody(s.panel->WebB2, QStringLiteral("http://x/1.gif"))
+        QVERIFY(s.host.window.findChild<QWebEngineView*>(QStringLiteral("WebB2")));
+        QCOMPARE(s.find<QWebEngineView>("WebB2")->parentWidget(), s.panel->ListsPanel());
+        QVERIFY(waitForBody(s.find<QWebEngineView>("WebB2"), QStringLiteral("http://x/1.gif"))
                     .contains(QStringLiteral("http://x/1.gif")));
 
         const int closes = s.host.closeCalls;
         s.panel->BoutImageClick();
         QCOMPARE(s.host.closeCalls, closes + 1);
         QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
-        QCOMPARE(s.panel->ListImg->count(), 2);
+        QCOMPARE(s.find<QListWidget>("ListImg")->count(), 2);
         s.open();
-        s.panel->BoutImgFermer->click();
+        s.find<QToolButton>("BoutImgFermer")->click();
         QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
         QCOMPARE(s.commands.constLast(), QStringLiteral("BoutImgFermerClick"));
     }
@@ -154,30 +158,31 @@ private slots:
                   "http://x/1.gif\r\nhttp://x/2.gif\r\nhttp://x/3.gif\r\n");
         s.make();
         s.open();
-        s.panel->ListImg->setCurrentRow(1); // a selection by the keyboard previews it
+        s.find<QListWidget>("ListImg")->setCurrentRow(1); // a selection by the keyboard previews it
         QCOMPARE(s.commands.constLast(), QStringLiteral("ListImgClick"));
-        QCOMPARE(s.panel->CurrentItem, 1);
+        QCOMPARE(s.panel->CurrentItem(), 1);
 
         zk::platform::setClipboardText(QStringLiteral("http://x/new.gif"));
-        s.panel->BoutImgAdd->click();
+        s.find<QToolButton>("BoutImgAdd")->click();
         QCOMPARE(s.commands.constLast(), QStringLiteral("BoutImgAddClick"));
         QCOMPARE(s.listBytes(QStringLiteral("images")),
                  QByteArray("http://x/1.gif\r\nhttp://x/new.gif\r\nhttp://x/2.gif\r\n"
                             "http://x/3.gif\r\n"));
-        QCOMPARE(selectedRow(s.panel->ListImg), 1);
-        QCOMPARE(s.panel->SelectedAddress, QStringLiteral("http://x/new.gif"));
-        QVERIFY(waitForBody(s.panel->WebB2, QStringLiteral("new.gif")).contains("new.gif"));
+        QCOMPARE(selectedRow(s.find<QListWidget>("ListImg")), 1);
+        QCOMPARE(s.panel->SelectedAddress(), QStringLiteral("http://x/new.gif"));
+        QVERIFY(waitForBody(s.find<QWebEngineView>("WebB2"), QStringLiteral("new.gif"))
+                    .contains("new.gif"));
 
-        s.panel->CollerListe->trigger(); // the same text again, before the selected one
+        s.find<QAction>("CollerListe")->trigger(); // the same text again, before the selected one
         QCOMPARE(s.commands.constLast(), QStringLiteral("CollerListeClick"));
-        QCOMPARE(s.panel->ListImg->count(), 5);
+        QCOMPARE(s.find<QListWidget>("ListImg")->count(), 5);
 
-        s.panel->CouperListe->trigger(); // on the clipboard, then out of the list
+        s.find<QAction>("CouperListe")->trigger(); // on the clipboard, then out of the list
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("http://x/new.gif"));
-        s.panel->BoutImgSupp->click();
+        s.find<QToolButton>("BoutImgSupp")->click();
         QCOMPARE(s.listBytes(QStringLiteral("images")),
                  QByteArray("http://x/1.gif\r\nhttp://x/2.gif\r\nhttp://x/3.gif\r\n"));
-        QCOMPARE(selectedRow(s.panel->ListImg), 1);
+        QCOMPARE(selectedRow(s.find<QListWidget>("ListImg")), 1);
         QVERIFY(s.host.errors.isEmpty());
 
         // An empty clipboard adds nothing: the beep, and nothing left to insert.
@@ -185,8 +190,8 @@ private slots:
         const int beeps = zk::platform::beepCount();
         s.panel->BoutImgAddClick();
         QCOMPARE(zk::platform::beepCount(), beeps + 1);
-        QCOMPARE(s.panel->ListImg->count(), 3);
-        QVERIFY(s.panel->SelectedAddress.isEmpty());
+        QCOMPARE(s.find<QListWidget>("ListImg")->count(), 3);
+        QVERIFY(s.panel->SelectedAddress().isEmpty());
     }
 
     // The image tag goes to the host, which puts it at the caret; nothing is asked of it
@@ -196,8 +201,8 @@ private slots:
         s.putList(QStringLiteral("images"), "http://x/a&b.gif\r\n");
         s.make();
         s.open();
-        s.panel->BoutImgInser->click();
-        s.panel->InsererTexte->trigger();
+        s.find<QToolButton>("BoutImgInser")->click();
+        s.find<QAction>("InsererTexte")->trigger();
         QCOMPARE(s.commands.mid(s.commands.size() - 2),
                  (QStringList{QStringLiteral("BoutImgInserClick"),
                               QStringLiteral("InsererTexteClick")}));
@@ -205,7 +210,9 @@ private slots:
                                           QString()};
         QCOMPARE(s.host.insertions, (QList<QPair<QString, QString>>{tag, tag}));
 
-        s.panel->SelectedAddress.clear();
+        zk::platform::setClipboardText(QString()); // adding nothing leaves no address
+        s.panel->BoutImgAddClick();
+        QVERIFY(s.panel->SelectedAddress().isEmpty());
         s.panel->ListImgDblClick();
         QCOMPARE(s.host.insertions.size(), 2);
     }
@@ -220,16 +227,17 @@ private slots:
         s.make();
         s.settings.CurrentList = s.listIndex("images");
         s.open();
-        s.panel->Voirtoutelaliste1->trigger();
+        s.find<QAction>("Voirtoutelaliste1")->trigger();
         QCOMPARE(s.host.launched, QStringList{s.panel->ImagePagePath()});
         QCOMPARE(s.imagePage().split('\n').size(), 5); // four lines, each ended
         QVERIFY(s.imagePage().contains("<img src=\"http://x/2.gif\"><br>http://x/2.gif<br>"));
 
-        s.panel->Rubrique->setCurrentIndex(s.panel->Rubrique->findText(QStringLiteral("vide")));
+        s.find<QComboBox>("Rubrique")
+            ->setCurrentIndex(s.find<QComboBox>("Rubrique")->findText(QStringLiteral("vide")));
         QCOMPARE(s.commands.constLast(), QStringLiteral("RubriqueChange"));
-        QCOMPARE(s.panel->ListImg->count(), 0);
+        QCOMPARE(s.find<QListWidget>("ListImg")->count(), 0);
         const int beeps = zk::platform::beepCount();
-        s.panel->BoutVoirList->click();
+        s.find<QToolButton>("BoutVoirList")->click();
         QCOMPARE(zk::platform::beepCount(), beeps + 1);
         QCOMPARE(s.host.launched.size(), 1);
     }
@@ -243,7 +251,7 @@ private slots:
         s.make();
         s.open();
         QCOMPARE(s.host.errors, QStringList{kWriteError});
-        QVERIFY(s.panel->WebB2 == nullptr);
+        QVERIFY(!s.host.window.findChild<QWebEngineView*>(QStringLiteral("WebB2")));
         s.panel->BoutVoirListClick();
         QCOMPARE(s.host.errors, (QStringList{kWriteError, kWriteError}));
         QVERIFY(s.host.launched.isEmpty());
@@ -259,7 +267,7 @@ private slots:
         s.open();
         QCOMPARE(s.host.errors,
                  QStringList{QStringLiteral("\r\n\r\nImpossible d'ouvrir ce fichier")});
-        QCOMPARE(s.panel->ListImg->count(), 0);
+        QCOMPARE(s.find<QListWidget>("ListImg")->count(), 0);
         zk::platform::setClipboardText(QStringLiteral("http://x/1.gif"));
         s.panel->BoutImgAddClick();
         QCOMPARE(s.listBytes(QStringLiteral("grosse")), before);
@@ -281,8 +289,9 @@ private slots:
             s.make();
             s.open();
             QCOMPARE(s.host.errors, QStringList());
-            QCOMPARE(s.panel->ListImg->count(), 2);
-            QCOMPARE(s.panel->ListImg->item(1)->text(), QStringLiteral("http://a/\u00e9.gif"));
+            QCOMPARE(s.find<QListWidget>("ListImg")->count(), 2);
+            QCOMPARE(s.find<QListWidget>("ListImg")->item(1)->text(),
+                     QStringLiteral("http://a/\u00e9.gif"));
             zk::platform::setClipboardText(QStringLiteral("http://x/3.gif"));
             s.panel->BoutImgAddClick();
             QCOMPARE(s.listBytes(QStringLiteral("seize")),
@@ -300,7 +309,7 @@ private slots:
             QVERIFY2(s.host.errors[0].contains(s.listPath(QStringLiteral("binaire"))),
                      qPrintable(s.host.errors[0]));
             QVERIFY(s.host.errors[0].contains(QStringLiteral("n'est ni montrée ni modifiée")));
-            QCOMPARE(s.panel->ListImg->count(), 0);
+            QCOMPARE(s.find<QListWidget>("ListImg")->count(), 0);
             zk::platform::setClipboardText(QStringLiteral("http://x/1.gif"));
             s.panel->BoutImgAddClick();
             QCOMPARE(s.listBytes(QStringLiteral("binaire")), binary);
@@ -314,8 +323,8 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(s.listPath(QStringLiteral("tuyau"))).constData(), 0644),
                  0);
         s.make();
-        QCOMPARE(s.panel->ListNames[0], std::string("vraie"));
-        QCOMPARE(s.panel->ListNames[1], std::string());
+        QCOMPARE(s.panel->ListNames()[0], std::string("vraie"));
+        QCOMPARE(s.panel->ListNames()[1], std::string());
         QCOMPARE(s.host.errors.size(), 1);
         QVERIFY2(s.host.errors[0].contains(s.listPath(QStringLiteral("tuyau"))) &&
                      s.host.errors[0].contains(QStringLiteral("n'est pas un fichier ordinaire")),
@@ -330,32 +339,33 @@ private slots:
         s.make();
         s.open();
         QSignalSpy raised(s.panel.get(), &zk::ui::ImageListPanel::listPromptRaised);
-        s.panel->BoutImgNouv->click();
+        s.find<QToolButton>("BoutImgNouv")->click();
         QCOMPARE(raised.size(), 1);
-        QVERIFY(s.panel->Panel6->isVisible());
-        QCOMPARE(s.panel->Panel6->pos(), QPoint(164, 144));
-        QCOMPARE(s.panel->LabMessListe->text(), QStringLiteral("Nouvelle Liste"));
-        s.panel->EditMessListe->setText(QStringLiteral("plantes"));
-        s.panel->BoutMessOK->click();
+        QVERIFY(s.panel->ListPrompt()->isVisible());
+        QCOMPARE(s.panel->ListPrompt()->pos(), QPoint(164, 144));
+        QCOMPARE(s.find<QLabel>("LabMessListe")->text(), QStringLiteral("Nouvelle Liste"));
+        s.find<QLineEdit>("EditMessListe")->setText(QStringLiteral("plantes"));
+        s.find<QPushButton>("BoutMessOK")->click();
         QCOMPARE(s.commands.constLast(), QStringLiteral("BoutMessOKClick"));
-        QVERIFY(s.panel->Panel6->isHidden());
-        QCOMPARE(s.panel->ListPromptMode, 0);
+        QVERIFY(s.panel->ListPrompt()->isHidden());
+        QCOMPARE(s.panel->ListPromptMode(), 0);
         QCOMPARE(s.listBytes(QStringLiteral("plantes")), QByteArray());
-        QCOMPARE(itemsOf(s.panel->Rubrique),
+        QCOMPARE(itemsOf(s.find<QComboBox>("Rubrique")),
                  (QStringList{QStringLiteral("images"), QStringLiteral("plantes")}));
         QCOMPARE(s.settings.CurrentList, 1);
-        QCOMPARE(s.panel->ListNames[1], std::string("plantes"));
+        QCOMPARE(s.panel->ListNames()[1], std::string("plantes"));
 
-        s.panel->BoutImgRen->click();
-        QCOMPARE(s.panel->EditMessListe->text(), QStringLiteral("plantes"));
-        s.panel->EditMessListe->setText(QStringLiteral("images")); // another list's name
+        s.find<QToolButton>("BoutImgRen")->click();
+        QCOMPARE(s.find<QLineEdit>("EditMessListe")->text(), QStringLiteral("plantes"));
+        s.find<QLineEdit>("EditMessListe")
+            ->setText(QStringLiteral("images")); // another list's name
         s.panel->BoutMessOKClick();
         QCOMPARE(s.host.errors, QStringList{kWriteError});
-        QVERIFY(s.panel->Panel6->isVisible());
-        QCOMPARE(s.panel->ListPromptMode, 2);
-        s.panel->BoutMessAnnule->click();
-        QVERIFY(s.panel->Panel6->isHidden());
-        QCOMPARE(s.panel->Panel6->pos(), QPoint(0, 436));
+        QVERIFY(s.panel->ListPrompt()->isVisible());
+        QCOMPARE(s.panel->ListPromptMode(), 2);
+        s.find<QPushButton>("BoutMessAnnule")->click();
+        QVERIFY(s.panel->ListPrompt()->isHidden());
+        QCOMPARE(s.panel->ListPrompt()->pos(), QPoint(0, 436));
         QVERIFY(QFile::exists(s.listPath(QStringLiteral("plantes"))));
     }
 
@@ -368,7 +378,7 @@ private slots:
         QMimeData files;
         files.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/u/un deux.png")),
                        QUrl::fromLocalFile(QStringLiteral("/home/u/b.png"))});
-        QWidget* target = s.panel->ListImg->viewport();
+        QWidget* target = s.find<QListWidget>("ListImg")->viewport();
         const QPoint at = target->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &enter);
@@ -377,8 +387,9 @@ private slots:
         QCoreApplication::sendEvent(target, &drop);
         QVERIFY(drop.isAccepted());
         QCOMPARE(s.commands.constLast(), QStringLiteral("BoutImgAddClick"));
-        QCOMPARE(itemsOf(s.panel->ListImg), (QStringList{QStringLiteral("http://x/1.gif"),
-                                                         QStringLiteral("/home/u/un deux.png")}));
+        QCOMPARE(
+            itemsOf(s.find<QListWidget>("ListImg")),
+            (QStringList{QStringLiteral("http://x/1.gif"), QStringLiteral("/home/u/un deux.png")}));
         QCOMPARE(s.listBytes(QStringLiteral("images")),
                  QByteArray("http://x/1.gif\r\n/home/u/un deux.png\r\n"));
     }

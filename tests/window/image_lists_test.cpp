@@ -74,6 +74,9 @@ private:
     std::unique_ptr<AppFolder> folder;
     std::unique_ptr<TForm1> form;
 
+    // The image panel's object of type T named name: its widgets, its prompt's, its menu's.
+    template <class T> T* img(const char* name) const { return zktest::named<T>(form.get(), name); }
+
     QString listPath(const QString& file) const {
         return folder->file(QStringLiteral("Data/Listes/") + file);
     }
@@ -88,36 +91,36 @@ private:
     // engine and must be activated anew).
     void start() {
         form = zktest::openWindow(*folder);
-        QTRY_VERIFY(form->codeOutput()->WebB != nullptr);
+        QTRY_VERIFY(zktest::browserPane(*form));
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get(), zktest::kWindowSystemTimeoutMs));
     }
     void openPanel() {
-        if (!form->imagePanel()->Panel7->isVisible())
+        if (!form->imagePanel()->ListsPanel()->isVisible())
             form->BoutImage->click();
-        QVERIFY(form->imagePanel()->Panel7->isVisible());
+        QVERIFY(form->imagePanel()->ListsPanel()->isVisible());
     }
     // The window with one list "images" of the given entries, its panel open.
     void startWithList(const QStringList& entries) {
         putList(QStringLiteral("images.lst"), crlfLines(entries));
         start();
         openPanel();
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg), entries);
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")), entries);
     }
     void clickEntry(int row) {
-        QListWidgetItem* item = form->imagePanel()->ListImg->item(row);
-        form->imagePanel()->ListImg->scrollToItem(item);
-        const QRect rect = form->imagePanel()->ListImg->visualItemRect(item);
-        QTest::mouseClick(form->imagePanel()->ListImg->viewport(), Qt::LeftButton, {},
+        QListWidgetItem* item = img<QListWidget>("ListImg")->item(row);
+        img<QListWidget>("ListImg")->scrollToItem(item);
+        const QRect rect = img<QListWidget>("ListImg")->visualItemRect(item);
+        QTest::mouseClick(img<QListWidget>("ListImg")->viewport(), Qt::LeftButton, {},
                           QPoint(rect.left() + 5, rect.center().y()));
-        QCOMPARE(selectedRow(form->imagePanel()->ListImg), row);
+        QCOMPARE(selectedRow(img<QListWidget>("ListImg")), row);
     }
     // Runs a prompt command, types the name and presses "Ok".
     void answerPrompt(QToolButton* command, const QString& name) {
         command->click();
-        QVERIFY(form->imagePanel()->Panel6->isVisible());
-        form->imagePanel()->EditMessListe->setText(name);
-        form->imagePanel()->BoutMessOK->click();
+        QVERIFY(form->imagePanel()->ListPrompt()->isVisible());
+        img<QLineEdit>("EditMessListe")->setText(name);
+        img<QPushButton>("BoutMessOK")->click();
     }
     void expectBanner() {
         QVERIFY(form->PanError->isVisible());
@@ -125,9 +128,9 @@ private:
         form->BoutError->click();
     }
     void expectPromptClosed() {
-        QVERIFY(!form->imagePanel()->Panel6->isVisible());
-        QCOMPARE(form->imagePanel()->Panel6->pos(), QPoint(0, 436));
-        QCOMPARE(form->imagePanel()->ListPromptMode, 0);
+        QVERIFY(!form->imagePanel()->ListPrompt()->isVisible());
+        QCOMPARE(form->imagePanel()->ListPrompt()->pos(), QPoint(0, 436));
+        QCOMPARE(form->imagePanel()->ListPromptMode(), 0);
     }
     QString imagePage() const {
         return QString::fromLatin1(zktest::readFile(folder->file("Data/Temp/Image.html")));
@@ -162,17 +165,17 @@ private slots:
                 expected.append(n.left(1));
         }
         closedir(dir);
-        QCOMPARE(QString::fromStdString(form->imagePanel()->ListNames[0]), expected[0]);
-        QCOMPARE(QString::fromStdString(form->imagePanel()->ListNames[1]), expected[1]);
-        QVERIFY(form->imagePanel()->ListNames[2].empty());
+        QCOMPARE(QString::fromStdString(form->imagePanel()->ListNames()[0]), expected[0]);
+        QCOMPARE(QString::fromStdString(form->imagePanel()->ListNames()[1]), expected[1]);
+        QVERIFY(form->imagePanel()->ListNames()[2].empty());
         // Filled when the panel opens; the list a is its file a.LST.
-        QCOMPARE(form->imagePanel()->Rubrique->count(), 0);
+        QCOMPARE(img<QComboBox>("Rubrique")->count(), 0);
         openPanel();
-        QCOMPARE(itemsOf(form->imagePanel()->Rubrique), expected);
-        QCOMPARE(form->imagePanel()->Rubrique->currentIndex(), 0);
-        form->imagePanel()->Rubrique->setCurrentIndex(expected.indexOf(QStringLiteral("a")));
+        QCOMPARE(itemsOf(img<QComboBox>("Rubrique")), expected);
+        QCOMPARE(img<QComboBox>("Rubrique")->currentIndex(), 0);
+        img<QComboBox>("Rubrique")->setCurrentIndex(expected.indexOf(QStringLiteral("a")));
         QCOMPARE(form->LastCommand, QStringLiteral("RubriqueChange"));
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg),
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")),
                  (QStringList{QStringLiteral("http://a/1.gif"), QStringLiteral("http://a/2.gif")}));
     }
 
@@ -180,8 +183,8 @@ private slots:
         putList(QStringLiteral("holiday.2004.lst"), "http://h/1.gif\r\n");
         start();
         openPanel();
-        QCOMPARE(itemsOf(form->imagePanel()->Rubrique), QStringList{QStringLiteral("holiday")});
-        QCOMPARE(form->imagePanel()->ListImg->count(), 0); // it looks for holiday.lst
+        QCOMPARE(itemsOf(img<QComboBox>("Rubrique")), QStringList{QStringLiteral("holiday")});
+        QCOMPARE(img<QListWidget>("ListImg")->count(), 0); // it looks for holiday.lst
     }
 
     void aSavedListIndexOutsideTheListsChoosesTheFirst() {
@@ -194,10 +197,10 @@ private slots:
             QCOMPARE(form->settings.CurrentList, QByteArray(saved).toInt());
             openPanel();
             QCOMPARE(form->settings.CurrentList, 0);
-            QCOMPARE(form->imagePanel()->Rubrique->currentIndex(), 0);
-            QCOMPARE(itemsOf(form->imagePanel()->ListImg),
+            QCOMPARE(img<QComboBox>("Rubrique")->currentIndex(), 0);
+            QCOMPARE(itemsOf(img<QListWidget>("ListImg")),
                      QStringList{QStringLiteral("http://%1/1.gif")
-                                     .arg(form->imagePanel()->Rubrique->itemText(0))});
+                                     .arg(img<QComboBox>("Rubrique")->itemText(0))});
             form.reset();
         }
     }
@@ -210,7 +213,7 @@ private slots:
         QTRY_VERIFY(form->Memo1->hasFocus());
         QCOMPARE(form->OpenPanel, zk::platform::OverlayPanel::ImageLists);
         form->BoutImage->click(); // a second press closes it
-        QVERIFY(!form->imagePanel()->Panel7->isVisible());
+        QVERIFY(!form->imagePanel()->ListsPanel()->isVisible());
         QCOMPARE(form->OpenPanel, zk::platform::OverlayPanel::None);
         form.reset();
 
@@ -218,13 +221,13 @@ private slots:
         start();
         form->Memo1->setFocus();
         openPanel();
-        QTRY_VERIFY(form->imagePanel()->ListImg->hasFocus());
-        QCOMPARE(selectedRow(form->imagePanel()->ListImg), 0);
+        QTRY_VERIFY(img<QListWidget>("ListImg")->hasFocus());
+        QCOMPARE(selectedRow(img<QListWidget>("ListImg")), 0);
         // Shift+Ins then acts on the list.
         zk::platform::setClipboardText(QStringLiteral("http://x/0.gif"));
-        QTest::keyClick(form->imagePanel()->ListImg, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(img<QListWidget>("ListImg"), Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(form->LastCommand, QStringLiteral("CollerListeClick"));
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg),
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")),
                  (QStringList{QStringLiteral("http://x/1.gif"), QStringLiteral("http://x/0.gif")}));
     }
 
@@ -232,19 +235,19 @@ private slots:
         putList(QStringLiteral("x.lst"), "http://x/1.gif\r\n");
         start();
         openPanel();
-        QCOMPARE(form->imagePanel()->Panel7->geometry(), QRect(0, 216, 512, 180));
-        QVERIFY(form->imagePanel()->WebB2);
-        QCOMPARE(form->imagePanel()->WebB2->geometry(), QRect(272, 0, 240, 180));
-        QCOMPARE(form->imagePanel()->ListImg->geometry(), QRect(0, 32, 240, 148));
-        const QRect names = form->imagePanel()->Rubrique->geometry();
+        QCOMPARE(form->imagePanel()->ListsPanel()->geometry(), QRect(0, 216, 512, 180));
+        QVERIFY(form->findChild<QWebEngineView*>(QStringLiteral("WebB2")));
+        QCOMPARE(img<QWebEngineView>("WebB2")->geometry(), QRect(272, 0, 240, 180));
+        QCOMPARE(img<QListWidget>("ListImg")->geometry(), QRect(0, 32, 240, 148));
+        const QRect names = img<QComboBox>("Rubrique")->geometry();
         QCOMPARE(names.topLeft(), QPoint(0, 0));
         QCOMPARE(names.width(), 192);
         QVERIFY(names.bottom() < 32);
 
         // The list commands in a row right of the names, left of the preview.
         int left = names.right();
-        for (QToolButton* b : {form->imagePanel()->BoutImgNouv, form->imagePanel()->BoutImgEff,
-                               form->imagePanel()->BoutImgRen}) {
+        for (QToolButton* b : {img<QToolButton>("BoutImgNouv"), img<QToolButton>("BoutImgEff"),
+                               img<QToolButton>("BoutImgRen")}) {
             const QRect r = b->geometry();
             QVERIFY2(r.left() > left && r.top() == 0 && r.bottom() < 32,
                      qPrintable(b->objectName()));
@@ -254,9 +257,9 @@ private slots:
         // The entry commands in a column right of the entries, top to bottom.
         int top = 31;
         for (QToolButton* b :
-             {form->imagePanel()->BoutVoirList, form->imagePanel()->BoutCapture,
-              form->imagePanel()->BoutImgAdd, form->imagePanel()->BoutImgSupp,
-              form->imagePanel()->BoutImgInser, form->imagePanel()->BoutImgFermer}) {
+             {img<QToolButton>("BoutVoirList"), img<QToolButton>("BoutCapture"),
+              img<QToolButton>("BoutImgAdd"), img<QToolButton>("BoutImgSupp"),
+              img<QToolButton>("BoutImgInser"), img<QToolButton>("BoutImgFermer")}) {
             const QRect r = b->geometry();
             QVERIFY2(r.left() >= 240 && r.right() < 272 && r.top() > top && r.bottom() < 180,
                      qPrintable(b->objectName()));
@@ -271,34 +274,34 @@ private slots:
         form = zktest::openWindow(*folder);
         QTRY_VERIFY(form->isActiveWindow());
         openPanel();
-        QVERIFY(form->imagePanel()->WebB2);
+        QVERIFY(form->findChild<QWebEngineView*>(QStringLiteral("WebB2")));
         QTRY_VERIFY(form->isActiveWindow());
-        QTRY_VERIFY(form->imagePanel()->ListImg->hasFocus());
-        QTest::keyClick(form->imagePanel()->ListImg, Qt::Key_Down);
-        QCOMPARE(form->imagePanel()->CurrentItem, 1);
+        QTRY_VERIFY(img<QListWidget>("ListImg")->hasFocus());
+        QTest::keyClick(img<QListWidget>("ListImg"), Qt::Key_Down);
+        QCOMPARE(form->imagePanel()->CurrentItem(), 1);
     }
 
     // ---- The list-name prompt ----
 
     void createMakesAnEmptyCurrentList() {
         startWithList(addresses(1, 2));
-        form->imagePanel()->BoutImgNouv->click();
-        QCOMPARE(form->imagePanel()->LabMessListe->text(), QStringLiteral("Nouvelle Liste"));
-        QCOMPARE(form->imagePanel()->Panel6->pos(), QPoint(164, 144));
-        QCOMPARE(form->imagePanel()->ListPromptMode, 1);
-        QTRY_VERIFY(form->imagePanel()->EditMessListe->hasFocus());
-        form->imagePanel()->EditMessListe->clear();
-        QTest::keyClicks(form->imagePanel()->EditMessListe, QStringLiteral("plants"));
-        form->imagePanel()->BoutMessOK->click();
+        img<QToolButton>("BoutImgNouv")->click();
+        QCOMPARE(img<QLabel>("LabMessListe")->text(), QStringLiteral("Nouvelle Liste"));
+        QCOMPARE(form->imagePanel()->ListPrompt()->pos(), QPoint(164, 144));
+        QCOMPARE(form->imagePanel()->ListPromptMode(), 1);
+        QTRY_VERIFY(img<QLineEdit>("EditMessListe")->hasFocus());
+        img<QLineEdit>("EditMessListe")->clear();
+        QTest::keyClicks(img<QLineEdit>("EditMessListe"), QStringLiteral("plants"));
+        img<QPushButton>("BoutMessOK")->click();
         expectPromptClosed();
         QVERIFY(QFileInfo::exists(listPath(QStringLiteral("plants.lst"))));
         QCOMPARE(listBytes(QStringLiteral("plants.lst")), QByteArray());
-        QCOMPARE(itemsOf(form->imagePanel()->Rubrique), (QStringList{"images", "plants"}));
-        QCOMPARE(form->imagePanel()->Rubrique->currentIndex(), 1);
+        QCOMPARE(itemsOf(img<QComboBox>("Rubrique")), (QStringList{"images", "plants"}));
+        QCOMPARE(img<QComboBox>("Rubrique")->currentIndex(), 1);
         QCOMPARE(form->settings.CurrentList, 1);
-        QCOMPARE(form->imagePanel()->ListImg->count(), 0);
-        QCOMPARE(form->imagePanel()->ListNames[1], std::string("plants"));
-        QVERIFY(form->imagePanel()->ListNames[2].empty());
+        QCOMPARE(img<QListWidget>("ListImg")->count(), 0);
+        QCOMPARE(form->imagePanel()->ListNames()[1], std::string("plants"));
+        QVERIFY(form->imagePanel()->ListNames()[2].empty());
     }
 
     void aNewListIsAppendedSelectedAndCurrentWhateverTheListsBefore() {
@@ -320,40 +323,40 @@ private slots:
                 folder->writeSettings({{24, c.savedIndex}});
             if (c.before == Before::LastListDeleted) {
                 startWithList(addresses(1, 2));
-                answerPrompt(form->imagePanel()->BoutImgEff, QStringLiteral("images"));
+                answerPrompt(img<QToolButton>("BoutImgEff"), QStringLiteral("images"));
                 expectPromptClosed();
-                QCOMPARE(form->imagePanel()->Rubrique->count(), 0);
+                QCOMPARE(img<QComboBox>("Rubrique")->count(), 0);
             } else {
                 start();
                 openPanel();
             }
-            QVERIFY2(form->imagePanel()->Rubrique->count() == 0, c.name);
+            QVERIFY2(img<QComboBox>("Rubrique")->count() == 0, c.name);
 
-            answerPrompt(form->imagePanel()->BoutImgNouv, QStringLiteral("plants"));
+            answerPrompt(img<QToolButton>("BoutImgNouv"), QStringLiteral("plants"));
             expectPromptClosed();
-            QVERIFY2(itemsOf(form->imagePanel()->Rubrique) == QStringList{QStringLiteral("plants")},
+            QVERIFY2(itemsOf(img<QComboBox>("Rubrique")) == QStringList{QStringLiteral("plants")},
                      c.name);
-            QCOMPARE(form->imagePanel()->Rubrique->currentIndex(), 0);
+            QCOMPARE(img<QComboBox>("Rubrique")->currentIndex(), 0);
             QCOMPARE(form->settings.CurrentList, 0);
-            QCOMPARE(form->imagePanel()->ListNames[0], std::string("plants"));
-            QVERIFY(form->imagePanel()->ListNames[1].empty());
+            QCOMPARE(form->imagePanel()->ListNames()[0], std::string("plants"));
+            QVERIFY(form->imagePanel()->ListNames()[1].empty());
             QCOMPARE(listBytes(QStringLiteral("plants.lst")), QByteArray());
-            QTRY_VERIFY(form->imagePanel()->ListImg->hasFocus());
+            QTRY_VERIFY(img<QListWidget>("ListImg")->hasFocus());
 
             // The list is usable at once: entries go into its file, and a second list
             // comes after it.
             zk::platform::setClipboardText(QStringLiteral("http://p/1.png"));
-            form->imagePanel()->BoutImgAdd->click();
-            QCOMPARE(itemsOf(form->imagePanel()->ListImg),
+            img<QToolButton>("BoutImgAdd")->click();
+            QCOMPARE(itemsOf(img<QListWidget>("ListImg")),
                      QStringList{QStringLiteral("http://p/1.png")});
             QCOMPARE(listBytes(QStringLiteral("plants.lst")), QByteArray("http://p/1.png\r\n"));
-            answerPrompt(form->imagePanel()->BoutImgNouv, QStringLiteral("trees"));
+            answerPrompt(img<QToolButton>("BoutImgNouv"), QStringLiteral("trees"));
             expectPromptClosed();
-            QCOMPARE(itemsOf(form->imagePanel()->Rubrique), (QStringList{"plants", "trees"}));
+            QCOMPARE(itemsOf(img<QComboBox>("Rubrique")), (QStringList{"plants", "trees"}));
             QCOMPARE(form->settings.CurrentList, 1);
-            answerPrompt(form->imagePanel()->BoutImgRen, QStringLiteral("arbres"));
+            answerPrompt(img<QToolButton>("BoutImgRen"), QStringLiteral("arbres"));
             expectPromptClosed();
-            QCOMPARE(itemsOf(form->imagePanel()->Rubrique), (QStringList{"plants", "arbres"}));
+            QCOMPARE(itemsOf(img<QComboBox>("Rubrique")), (QStringList{"plants", "arbres"}));
             QVERIFY(QFileInfo::exists(listPath(QStringLiteral("arbres.lst"))));
 
             // The index kept at close names the list that was current.
@@ -365,65 +368,65 @@ private slots:
 
     void returnInTheNamePressesOk() {
         startWithList(addresses(1, 2));
-        form->imagePanel()->BoutImgNouv->click();
-        QTRY_VERIFY(form->imagePanel()->EditMessListe->hasFocus());
-        form->imagePanel()->EditMessListe->clear();
-        QTest::keyClicks(form->imagePanel()->EditMessListe, QStringLiteral("plants"));
-        QTest::keyClick(form->imagePanel()->EditMessListe, Qt::Key_Return);
+        img<QToolButton>("BoutImgNouv")->click();
+        QTRY_VERIFY(img<QLineEdit>("EditMessListe")->hasFocus());
+        img<QLineEdit>("EditMessListe")->clear();
+        QTest::keyClicks(img<QLineEdit>("EditMessListe"), QStringLiteral("plants"));
+        QTest::keyClick(img<QLineEdit>("EditMessListe"), Qt::Key_Return);
         QCOMPARE(form->LastCommand, QStringLiteral("BoutMessOKClick"));
         expectPromptClosed();
-        QCOMPARE(itemsOf(form->imagePanel()->Rubrique), (QStringList{"images", "plants"}));
+        QCOMPARE(itemsOf(img<QComboBox>("Rubrique")), (QStringList{"images", "plants"}));
         QCOMPARE(form->settings.CurrentList, 1);
 
         // The keypad's Enter too, in the rename mode.
-        form->imagePanel()->BoutImgRen->click();
-        QTRY_VERIFY(form->imagePanel()->EditMessListe->hasFocus());
-        form->imagePanel()->EditMessListe->setText(QStringLiteral("arbres"));
-        QTest::keyClick(form->imagePanel()->EditMessListe, Qt::Key_Enter, Qt::KeypadModifier);
+        img<QToolButton>("BoutImgRen")->click();
+        QTRY_VERIFY(img<QLineEdit>("EditMessListe")->hasFocus());
+        img<QLineEdit>("EditMessListe")->setText(QStringLiteral("arbres"));
+        QTest::keyClick(img<QLineEdit>("EditMessListe"), Qt::Key_Enter, Qt::KeypadModifier);
         expectPromptClosed();
-        QCOMPARE(itemsOf(form->imagePanel()->Rubrique), (QStringList{"images", "arbres"}));
+        QCOMPARE(itemsOf(img<QComboBox>("Rubrique")), (QStringList{"images", "arbres"}));
 
         // A refused name keeps the prompt open, as "Ok" does.
-        form->imagePanel()->BoutImgNouv->click();
-        QTRY_VERIFY(form->imagePanel()->EditMessListe->hasFocus());
-        form->imagePanel()->EditMessListe->setText(QStringLiteral("a/b"));
-        QTest::keyClick(form->imagePanel()->EditMessListe, Qt::Key_Return);
+        img<QToolButton>("BoutImgNouv")->click();
+        QTRY_VERIFY(img<QLineEdit>("EditMessListe")->hasFocus());
+        img<QLineEdit>("EditMessListe")->setText(QStringLiteral("a/b"));
+        QTest::keyClick(img<QLineEdit>("EditMessListe"), Qt::Key_Return);
         expectBanner();
-        QVERIFY(form->imagePanel()->Panel6->isVisible());
-        QCOMPARE(form->imagePanel()->ListPromptMode, 1);
+        QVERIFY(form->imagePanel()->ListPrompt()->isVisible());
+        QCOMPARE(form->imagePanel()->ListPromptMode(), 1);
     }
 
     void createUnderAnExistingNameSelectsThatList() {
         startWithList(addresses(1, 3));
-        answerPrompt(form->imagePanel()->BoutImgNouv, QStringLiteral("plants"));
-        answerPrompt(form->imagePanel()->BoutImgNouv, QStringLiteral("images"));
+        answerPrompt(img<QToolButton>("BoutImgNouv"), QStringLiteral("plants"));
+        answerPrompt(img<QToolButton>("BoutImgNouv"), QStringLiteral("images"));
         expectPromptClosed();
-        QCOMPARE(itemsOf(form->imagePanel()->Rubrique), (QStringList{"images", "plants"}));
+        QCOMPARE(itemsOf(img<QComboBox>("Rubrique")), (QStringList{"images", "plants"}));
         QCOMPARE(form->settings.CurrentList, 0);
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg), addresses(1, 3));
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")), addresses(1, 3));
         QCOMPARE(listBytes(QStringLiteral("images.lst")), crlfLines(addresses(1, 3)));
 
         // A list file put there after the start is taken as it is, never emptied.
         putList(QStringLiteral("later.lst"), "http://l/1.gif\r\n");
-        answerPrompt(form->imagePanel()->BoutImgNouv, QStringLiteral("later"));
+        answerPrompt(img<QToolButton>("BoutImgNouv"), QStringLiteral("later"));
         expectPromptClosed();
-        QCOMPARE(form->imagePanel()->Rubrique->currentText(), QStringLiteral("later"));
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg),
+        QCOMPARE(img<QComboBox>("Rubrique")->currentText(), QStringLiteral("later"));
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")),
                  QStringList{QStringLiteral("http://l/1.gif")});
     }
 
     void anEmptyNameClosesThePromptAndChangesNothing() {
         startWithList(addresses(1, 2));
         const QStringList before = treeOf(folder->path());
-        answerPrompt(form->imagePanel()->BoutImgNouv, QString());
+        answerPrompt(img<QToolButton>("BoutImgNouv"), QString());
         expectPromptClosed();
-        answerPrompt(form->imagePanel()->BoutImgRen, QString());
+        answerPrompt(img<QToolButton>("BoutImgRen"), QString());
         expectPromptClosed();
-        QCOMPARE(itemsOf(form->imagePanel()->Rubrique), QStringList{QStringLiteral("images")});
+        QCOMPARE(itemsOf(img<QComboBox>("Rubrique")), QStringList{QStringLiteral("images")});
         QCOMPARE(treeOf(folder->path()), before);
         // Cancel closes it too.
-        form->imagePanel()->BoutImgNouv->click();
-        form->imagePanel()->BoutMessAnnule->click();
+        img<QToolButton>("BoutImgNouv")->click();
+        img<QPushButton>("BoutMessAnnule")->click();
         expectPromptClosed();
     }
 
@@ -437,108 +440,108 @@ private slots:
             QStringLiteral("/tmp/zk-evil"), QStringLiteral("a") + QChar(0) + QStringLiteral("b")};
         const QStringList before = treeOf(folder->path());
         for (const QString& name : names) {
-            answerPrompt(form->imagePanel()->BoutImgNouv, name);
+            answerPrompt(img<QToolButton>("BoutImgNouv"), name);
             expectBanner();
-            QVERIFY2(form->imagePanel()->Panel6->isVisible(), qPrintable(name));
-            QCOMPARE(form->imagePanel()->ListPromptMode, 1);
-            form->imagePanel()->BoutMessAnnule->click();
+            QVERIFY2(form->imagePanel()->ListPrompt()->isVisible(), qPrintable(name));
+            QCOMPARE(form->imagePanel()->ListPromptMode(), 1);
+            img<QPushButton>("BoutMessAnnule")->click();
 
-            answerPrompt(form->imagePanel()->BoutImgRen, name);
+            answerPrompt(img<QToolButton>("BoutImgRen"), name);
             expectBanner();
-            QCOMPARE(form->imagePanel()->ListPromptMode, 2);
-            form->imagePanel()->BoutMessAnnule->click();
+            QCOMPARE(form->imagePanel()->ListPromptMode(), 2);
+            img<QPushButton>("BoutMessAnnule")->click();
         }
-        QCOMPARE(itemsOf(form->imagePanel()->Rubrique), QStringList{QStringLiteral("images")});
+        QCOMPARE(itemsOf(img<QComboBox>("Rubrique")), QStringList{QStringLiteral("images")});
         QCOMPARE(treeOf(folder->path()), before);
         QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/zk-evil.lst")));
     }
 
     void renameMovesTheFileAndKeepsTheEntries() {
         startWithList(addresses(1, 2));
-        answerPrompt(form->imagePanel()->BoutImgNouv, QStringLiteral("other"));
-        form->imagePanel()->Rubrique->setCurrentIndex(0);
-        form->imagePanel()->BoutImgRen->click();
-        QCOMPARE(form->imagePanel()->LabMessListe->text(), QStringLiteral("Renommer la Liste"));
-        QCOMPARE(form->imagePanel()->EditMessListe->text(), QStringLiteral("images"));
-        form->imagePanel()->EditMessListe->setText(QStringLiteral("photos"));
-        form->imagePanel()->BoutMessOK->click();
+        answerPrompt(img<QToolButton>("BoutImgNouv"), QStringLiteral("other"));
+        img<QComboBox>("Rubrique")->setCurrentIndex(0);
+        img<QToolButton>("BoutImgRen")->click();
+        QCOMPARE(img<QLabel>("LabMessListe")->text(), QStringLiteral("Renommer la Liste"));
+        QCOMPARE(img<QLineEdit>("EditMessListe")->text(), QStringLiteral("images"));
+        img<QLineEdit>("EditMessListe")->setText(QStringLiteral("photos"));
+        img<QPushButton>("BoutMessOK")->click();
         expectPromptClosed();
         QVERIFY(!QFileInfo::exists(listPath(QStringLiteral("images.lst"))));
         QCOMPARE(listBytes(QStringLiteral("photos.lst")), crlfLines(addresses(1, 2)));
-        QCOMPARE(itemsOf(form->imagePanel()->Rubrique), (QStringList{"photos", "other"}));
-        QCOMPARE(form->imagePanel()->Rubrique->currentIndex(), 0);
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg), addresses(1, 2));
-        QCOMPARE(form->imagePanel()->ListNames[0], std::string("photos"));
+        QCOMPARE(itemsOf(img<QComboBox>("Rubrique")), (QStringList{"photos", "other"}));
+        QCOMPARE(img<QComboBox>("Rubrique")->currentIndex(), 0);
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")), addresses(1, 2));
+        QCOMPARE(form->imagePanel()->ListNames()[0], std::string("photos"));
 
         // The name of another list is refused; neither file changes.
-        answerPrompt(form->imagePanel()->BoutImgRen, QStringLiteral("other"));
+        answerPrompt(img<QToolButton>("BoutImgRen"), QStringLiteral("other"));
         expectBanner();
-        QCOMPARE(form->imagePanel()->ListPromptMode, 2);
-        form->imagePanel()->BoutMessAnnule->click();
+        QCOMPARE(form->imagePanel()->ListPromptMode(), 2);
+        img<QPushButton>("BoutMessAnnule")->click();
         QCOMPARE(listBytes(QStringLiteral("photos.lst")), crlfLines(addresses(1, 2)));
-        QCOMPARE(itemsOf(form->imagePanel()->Rubrique), (QStringList{"photos", "other"}));
+        QCOMPARE(itemsOf(img<QComboBox>("Rubrique")), (QStringList{"photos", "other"}));
     }
 
     void deleteSetsTheListAsideAndChoosesTheFirst() {
         startWithList(addresses(1, 2));
-        answerPrompt(form->imagePanel()->BoutImgNouv, QStringLiteral("plants"));
+        answerPrompt(img<QToolButton>("BoutImgNouv"), QStringLiteral("plants"));
         zk::platform::setClipboardText(QStringLiteral("http://p/1.png"));
-        form->imagePanel()->BoutImgAdd->click();
-        form->imagePanel()->BoutImgEff->click();
-        QCOMPARE(form->imagePanel()->LabMessListe->text(), QStringLiteral("Supprimer la Liste"));
-        QCOMPARE(form->imagePanel()->EditMessListe->text(), QStringLiteral("plants"));
-        QCOMPARE(form->imagePanel()->ListPromptMode, 3);
-        form->imagePanel()->BoutMessOK->click();
+        img<QToolButton>("BoutImgAdd")->click();
+        img<QToolButton>("BoutImgEff")->click();
+        QCOMPARE(img<QLabel>("LabMessListe")->text(), QStringLiteral("Supprimer la Liste"));
+        QCOMPARE(img<QLineEdit>("EditMessListe")->text(), QStringLiteral("plants"));
+        QCOMPARE(form->imagePanel()->ListPromptMode(), 3);
+        img<QPushButton>("BoutMessOK")->click();
         expectPromptClosed();
         QVERIFY(!QFileInfo::exists(listPath(QStringLiteral("plants.lst"))));
         QCOMPARE(listBytes(QStringLiteral("BakListes/!_plants.lst")),
                  QByteArray("http://p/1.png\r\n"));
-        QCOMPARE(itemsOf(form->imagePanel()->Rubrique), QStringList{QStringLiteral("images")});
+        QCOMPARE(itemsOf(img<QComboBox>("Rubrique")), QStringList{QStringLiteral("images")});
         QCOMPARE(form->settings.CurrentList, 0);
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg), addresses(1, 2));
-        QCOMPARE(form->imagePanel()->EditMessListe->text(), QString());
-        QVERIFY(form->imagePanel()->ListNames[1].empty());
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")), addresses(1, 2));
+        QCOMPARE(img<QLineEdit>("EditMessListe")->text(), QString());
+        QVERIFY(form->imagePanel()->ListNames()[1].empty());
     }
 
     void deleteWithATakenBackupNameKeepsTheList() {
         putList(QStringLiteral("BakListes/!_images.lst"), "old\r\n");
         startWithList(addresses(1, 2));
-        form->imagePanel()->BoutImgEff->click();
-        form->imagePanel()->BoutMessOK->click();
+        img<QToolButton>("BoutImgEff")->click();
+        img<QPushButton>("BoutMessOK")->click();
         expectBanner();
-        QCOMPARE(form->imagePanel()->ListPromptMode, 3);
-        QVERIFY(form->imagePanel()->Panel6->isVisible());
+        QCOMPARE(form->imagePanel()->ListPromptMode(), 3);
+        QVERIFY(form->imagePanel()->ListPrompt()->isVisible());
         QCOMPARE(listBytes(QStringLiteral("images.lst")), crlfLines(addresses(1, 2)));
         QCOMPARE(listBytes(QStringLiteral("BakListes/!_images.lst")), QByteArray("old\r\n"));
-        QCOMPARE(itemsOf(form->imagePanel()->Rubrique), QStringList{QStringLiteral("images")});
+        QCOMPARE(itemsOf(img<QComboBox>("Rubrique")), QStringList{QStringLiteral("images")});
 
         // An emptied edit box only sounds.
         const int sounds = zk::platform::informationSoundCount();
-        form->imagePanel()->EditMessListe->clear();
-        form->imagePanel()->BoutMessOK->click();
+        img<QLineEdit>("EditMessListe")->clear();
+        img<QPushButton>("BoutMessOK")->click();
         QCOMPARE(zk::platform::informationSoundCount(), sounds + 1);
-        QVERIFY(form->imagePanel()->Panel6->isVisible());
-        QCOMPARE(form->imagePanel()->ListPromptMode, 3);
+        QVERIFY(form->imagePanel()->ListPrompt()->isVisible());
+        QCOMPARE(form->imagePanel()->ListPromptMode(), 3);
         QVERIFY(QFileInfo::exists(listPath(QStringLiteral("images.lst"))));
     }
 
     void deletingTheLastListLeavesNone() {
         startWithList(addresses(1, 1));
-        form->imagePanel()->BoutImgEff->click();
-        form->imagePanel()->BoutMessOK->click();
+        img<QToolButton>("BoutImgEff")->click();
+        img<QPushButton>("BoutMessOK")->click();
         expectPromptClosed();
-        QCOMPARE(form->imagePanel()->Rubrique->count(), 0);
-        QCOMPARE(form->imagePanel()->ListImg->count(), 0);
-        QVERIFY(form->imagePanel()->ListNames[0].empty());
+        QCOMPARE(img<QComboBox>("Rubrique")->count(), 0);
+        QCOMPARE(img<QListWidget>("ListImg")->count(), 0);
+        QVERIFY(form->imagePanel()->ListNames()[0].empty());
         // Nothing to rename, delete or add to: the beep, nothing else.
         const int beeps = zk::platform::beepCount();
         const QStringList before = treeOf(folder->path());
-        form->imagePanel()->BoutImgRen->click();
-        form->imagePanel()->BoutImgEff->click();
+        img<QToolButton>("BoutImgRen")->click();
+        img<QToolButton>("BoutImgEff")->click();
         zk::platform::setClipboardText(QStringLiteral("http://x/1.gif"));
-        form->imagePanel()->BoutImgAdd->click();
+        img<QToolButton>("BoutImgAdd")->click();
         QCOMPARE(zk::platform::beepCount(), beeps + 3);
-        QVERIFY(!form->imagePanel()->Panel6->isVisible());
+        QVERIFY(!form->imagePanel()->ListPrompt()->isVisible());
         QCOMPARE(treeOf(folder->path()), before);
         // The next start, with the index the deletion left, chooses the first list again.
         putList(QStringLiteral("new.lst"), "http://n/1.gif\r\n");
@@ -547,7 +550,7 @@ private slots:
         start();
         openPanel();
         QCOMPARE(form->settings.CurrentList, 0);
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg),
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")),
                  QStringList{QStringLiteral("http://n/1.gif")});
     }
 
@@ -556,15 +559,15 @@ private slots:
             putList(QStringLiteral("l%1.lst").arg(i), "http://x/1.gif\r\n");
         start();
         openPanel();
-        QCOMPARE(form->imagePanel()->Rubrique->count(), 128);
+        QCOMPARE(img<QComboBox>("Rubrique")->count(), 128);
         const QStringList before = treeOf(folder->path());
-        answerPrompt(form->imagePanel()->BoutImgNouv, QStringLiteral("more"));
+        answerPrompt(img<QToolButton>("BoutImgNouv"), QStringLiteral("more"));
         expectBanner();
-        form->imagePanel()->BoutMessAnnule->click();
-        QCOMPARE(form->imagePanel()->Rubrique->count(), 128);
+        img<QPushButton>("BoutMessAnnule")->click();
+        QCOMPARE(img<QComboBox>("Rubrique")->count(), 128);
         QCOMPARE(treeOf(folder->path()), before);
         // An existing list can still be chosen through the prompt.
-        answerPrompt(form->imagePanel()->BoutImgNouv, form->imagePanel()->Rubrique->itemText(127));
+        answerPrompt(img<QToolButton>("BoutImgNouv"), img<QComboBox>("Rubrique")->itemText(127));
         expectPromptClosed();
         QCOMPARE(form->settings.CurrentList, 127);
     }
@@ -575,39 +578,39 @@ private slots:
         startWithList(addresses(1, 5));
         clickEntry(2);
         zk::platform::setClipboardText(QStringLiteral("http://new/a.gif"));
-        form->imagePanel()->BoutImgAdd->click();
+        img<QToolButton>("BoutImgAdd")->click();
         QStringList expected = addresses(1, 5);
         expected.insert(2, QStringLiteral("http://new/a.gif"));
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg), expected);
-        QCOMPARE(selectedRow(form->imagePanel()->ListImg), 2);
-        QCOMPARE(form->imagePanel()->CurrentItem, 2);
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")), expected);
+        QCOMPARE(selectedRow(img<QListWidget>("ListImg")), 2);
+        QCOMPARE(form->imagePanel()->CurrentItem(), 2);
         QCOMPARE(listBytes(QStringLiteral("images.lst")), crlfLines(expected));
         QVERIFY(imagePage().contains(QStringLiteral("src=\"http://new/a.gif\"")));
 
         clickEntry(5);
         zk::platform::setClipboardText(QStringLiteral("http://new/b.gif"));
-        form->imagePanel()->BoutImgAdd->click();
+        img<QToolButton>("BoutImgAdd")->click();
         expected.append(QStringLiteral("http://new/b.gif"));
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg), expected);
-        QCOMPARE(selectedRow(form->imagePanel()->ListImg), 6);
-        QCOMPARE(form->imagePanel()->SelectedAddress, QStringLiteral("http://new/b.gif"));
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")), expected);
+        QCOMPARE(selectedRow(img<QListWidget>("ListImg")), 6);
+        QCOMPARE(form->imagePanel()->SelectedAddress(), QStringLiteral("http://new/b.gif"));
 
         // Several lines: one entry per non-empty line, the first selected.
         clickEntry(0);
         zk::platform::setClipboardText(QStringLiteral("http://m/1.gif\r\n\r\nhttp://m/2.gif"));
-        form->imagePanel()->BoutImgAdd->click();
+        img<QToolButton>("BoutImgAdd")->click();
         expected.insert(0, QStringLiteral("http://m/2.gif"));
         expected.insert(0, QStringLiteral("http://m/1.gif"));
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg), expected);
-        QCOMPARE(selectedRow(form->imagePanel()->ListImg), 0);
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")), expected);
+        QCOMPARE(selectedRow(img<QListWidget>("ListImg")), 0);
 
         // An empty clipboard: the beep, nothing added.
         const int beeps = zk::platform::beepCount();
         zk::platform::setClipboardText(QString());
-        form->imagePanel()->BoutImgAdd->click();
+        img<QToolButton>("BoutImgAdd")->click();
         QCOMPARE(zk::platform::beepCount(), beeps + 1);
-        QCOMPARE(form->imagePanel()->SelectedAddress, QString());
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg), expected);
+        QCOMPARE(form->imagePanel()->SelectedAddress(), QString());
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")), expected);
     }
 
     void deletingSelectsAnExistingEntry() {
@@ -627,15 +630,15 @@ private slots:
             startWithList(addresses(1, c.entries));
             clickEntry(c.deleted);
             const QString previewed = imagePage();
-            form->imagePanel()->BoutImgSupp->click();
+            img<QToolButton>("BoutImgSupp")->click();
             QStringList expected = addresses(1, c.entries);
             const QString gone = expected.takeAt(c.deleted);
-            QCOMPARE(itemsOf(form->imagePanel()->ListImg), expected);
+            QCOMPARE(itemsOf(img<QListWidget>("ListImg")), expected);
             QCOMPARE(listBytes(QStringLiteral("images.lst")), crlfLines(expected));
-            QCOMPARE(selectedRow(form->imagePanel()->ListImg), c.selected);
+            QCOMPARE(selectedRow(img<QListWidget>("ListImg")), c.selected);
             if (c.selected >= 0) {
-                QCOMPARE(form->imagePanel()->CurrentItem, c.selected);
-                QCOMPARE(form->imagePanel()->SelectedAddress, expected[c.selected]);
+                QCOMPARE(form->imagePanel()->CurrentItem(), c.selected);
+                QCOMPARE(form->imagePanel()->SelectedAddress(), expected[c.selected]);
                 QVERIFY(imagePage().contains(expected[c.selected]));
             } else {
                 QCOMPARE(imagePage(), previewed); // the preview keeps its page
@@ -647,16 +650,16 @@ private slots:
     void cutCopyAndPasteActOnTheEntries() {
         startWithList(addresses(1, 3));
         clickEntry(1);
-        form->imagePanel()->CopierListe->trigger();
+        img<QAction>("CopierListe")->trigger();
         QCOMPARE(zk::platform::clipboardText(), addresses(2, 1)[0]);
-        form->imagePanel()->CouperListe->trigger();
+        img<QAction>("CouperListe")->trigger();
         QCOMPARE(zk::platform::clipboardText(), addresses(2, 1)[0]);
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg),
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")),
                  (QStringList{addresses(1, 1)[0], addresses(3, 1)[0]}));
         // The first entry is selected now: the address goes back in before it.
-        QCOMPARE(selectedRow(form->imagePanel()->ListImg), 0);
-        form->imagePanel()->CollerListe->trigger();
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg),
+        QCOMPARE(selectedRow(img<QListWidget>("ListImg")), 0);
+        img<QAction>("CollerListe")->trigger();
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")),
                  (QStringList{addresses(2, 1)[0], addresses(1, 1)[0], addresses(3, 1)[0]}));
     }
 
@@ -666,18 +669,18 @@ private slots:
         QCOMPARE(imagePage(), QStringLiteral("<html><head></head><body><div align=\"center\"><img "
                                              "src=\"http://img.example/2.gif\"></div></body></"
                                              "html>\r\n"));
-        QVERIFY(form->imagePanel()->WebB2);
-        QVERIFY(zktest::waitForBody(form->imagePanel()->WebB2,
+        QVERIFY(form->findChild<QWebEngineView*>(QStringLiteral("WebB2")));
+        QVERIFY(zktest::waitForBody(img<QWebEngineView>("WebB2"),
                                     QStringLiteral("http://img.example/2.gif"))
                     .contains(QStringLiteral("<img src=\"http://img.example/2.gif\">")));
         // The arrow keys preview each entry in turn.
-        QTest::keyClick(form->imagePanel()->ListImg, Qt::Key_Down);
-        QCOMPARE(form->imagePanel()->CurrentItem, 2);
-        QCOMPARE(form->imagePanel()->SelectedAddress, addresses(3, 1)[0]);
-        QVERIFY(zktest::waitForBody(form->imagePanel()->WebB2, addresses(3, 1)[0])
+        QTest::keyClick(img<QListWidget>("ListImg"), Qt::Key_Down);
+        QCOMPARE(form->imagePanel()->CurrentItem(), 2);
+        QCOMPARE(form->imagePanel()->SelectedAddress(), addresses(3, 1)[0]);
+        QVERIFY(zktest::waitForBody(img<QWebEngineView>("WebB2"), addresses(3, 1)[0])
                     .contains(addresses(3, 1)[0]));
-        QTest::keyClick(form->imagePanel()->ListImg, Qt::Key_Up);
-        QCOMPARE(form->imagePanel()->CurrentItem, 1);
+        QTest::keyClick(img<QListWidget>("ListImg"), Qt::Key_Up);
+        QCOMPARE(form->imagePanel()->CurrentItem(), 1);
         QVERIFY(imagePage().contains(addresses(2, 1)[0]));
     }
 
@@ -690,12 +693,12 @@ private slots:
         form->Memo1->setTextCursor(c);
         form->textTools()->UndoFromClipboard = 0;
 
-        QListWidgetItem* item = form->imagePanel()->ListImg->item(1);
+        QListWidgetItem* item = img<QListWidget>("ListImg")->item(1);
         // A double click as the mouse makes it: press, release, double click, release.
-        const QPoint at = form->imagePanel()->ListImg->visualItemRect(item).center();
-        QTest::mouseClick(form->imagePanel()->ListImg->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(form->imagePanel()->ListImg->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(form->imagePanel()->ListImg->viewport(), Qt::LeftButton, {}, at);
+        const QPoint at = img<QListWidget>("ListImg")->visualItemRect(item).center();
+        QTest::mouseClick(img<QListWidget>("ListImg")->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(img<QListWidget>("ListImg")->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(img<QListWidget>("ListImg")->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(form->LastCommand, QStringLiteral("ListImgDblClick"));
         QCOMPARE(form->Memo1->toPlainText(),
                  QStringLiteral("Hello <img src=\"http://img.example/2.gif\">world"));
@@ -704,8 +707,8 @@ private slots:
         QCOMPARE(form->textTools()->UndoFromClipboard, 1);
 
         // The button and the menu item insert the same tag at the caret.
-        form->imagePanel()->BoutImgInser->click();
-        form->imagePanel()->InsererTexte->trigger();
+        img<QToolButton>("BoutImgInser")->click();
+        img<QAction>("InsererTexte")->trigger();
         QCOMPARE(form->Memo1->toPlainText(),
                  QStringLiteral("Hello <img src=\"http://img.example/2.gif\"><img "
                                 "src=\"http://img.example/2.gif\"><img "
@@ -713,9 +716,9 @@ private slots:
 
         // After an empty clipboard was added, nothing is inserted.
         zk::platform::setClipboardText(QString());
-        form->imagePanel()->BoutImgAdd->click();
+        img<QToolButton>("BoutImgAdd")->click();
         const QString text = form->Memo1->toPlainText();
-        form->imagePanel()->BoutImgInser->click();
+        img<QToolButton>("BoutImgInser")->click();
         QCOMPARE(form->Memo1->toPlainText(), text);
     }
 
@@ -738,46 +741,46 @@ private slots:
             clickEntry(row);
             const QString address = row == 0 ? hostile : ampersand;
             QVERIFY(!imagePage().contains(QStringLiteral("\" onerror")));
-            QVERIFY(zktest::waitForBody(form->imagePanel()->WebB2, QStringLiteral("img.example"))
+            QVERIFY(zktest::waitForBody(img<QWebEngineView>("WebB2"), QStringLiteral("img.example"))
                         .size() > 0);
-            QTRY_COMPARE(zktest::runScript(form->imagePanel()->WebB2, probe).toString(),
+            QTRY_COMPARE(zktest::runScript(img<QWebEngineView>("WebB2"), probe).toString(),
                          address + QStringLiteral("|src"));
         }
 
         // The whole-list page.
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
-        form->imagePanel()->BoutVoirList->click();
+        img<QToolButton>("BoutVoirList")->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(recorder.urls.size(), 1);
         QVERIFY(!imagePage().contains(QStringLiteral("\" onerror")));
         QVERIFY(imagePage().contains(QStringLiteral("a.gif?x=1&amp;quot=2<br>")));
-        zk::platform::showFile(form->imagePanel()->WebB2, recorder.urls[0].toLocalFile());
-        QTRY_COMPARE(zktest::runScript(form->imagePanel()->WebB2, probe).toString(), images);
+        zk::platform::showFile(img<QWebEngineView>("WebB2"), recorder.urls[0].toLocalFile());
+        QTRY_COMPARE(zktest::runScript(img<QWebEngineView>("WebB2"), probe).toString(), images);
 
         // The tags inserted into the text, and the text's preview.
         form->Memo1->clear();
         clickEntry(0);
-        form->imagePanel()->BoutImgInser->click();
+        img<QToolButton>("BoutImgInser")->click();
         clickEntry(1);
-        form->imagePanel()->BoutImgInser->click();
+        img<QToolButton>("BoutImgInser")->click();
         QCOMPARE(form->Memo1->toPlainText(),
                  QStringLiteral("<img src=\"http://img.example/chat.png&quot; "
                                 "onerror=&quot;document.title='pris'\">"
                                 "<img src=\"http://img.example/a.gif?x=1&amp;quot=2\">"));
-        form->imagePanel()->BoutImgFermer->click();
+        img<QToolButton>("BoutImgFermer")->click();
         form->BoutNavIntegre->click();
         QVERIFY(
-            zktest::waitForBody(form->codeOutput()->WebB, QStringLiteral("img.example")).size() >
+            zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("img.example")).size() >
             0);
-        QTRY_COMPARE(zktest::runScript(form->codeOutput()->WebB, probe).toString(), images);
+        QTRY_COMPARE(zktest::runScript(zktest::browserPane(*form), probe).toString(), images);
     }
 
     void theWholeListPageHasOneLinePerEntry() {
         startWithList(addresses(1, 2));
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
-        form->imagePanel()->BoutVoirList->click();
+        img<QToolButton>("BoutVoirList")->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         const QString page = imagePage();
         QCOMPARE(page.count(QStringLiteral("\r\n")), 4);
@@ -791,10 +794,10 @@ private slots:
                  QList<QUrl>{QUrl::fromLocalFile(folder->file("Data/Temp/Image.html"))});
 
         // An empty list: the beep, no page opened.
-        answerPrompt(form->imagePanel()->BoutImgNouv, QStringLiteral("empty"));
+        answerPrompt(img<QToolButton>("BoutImgNouv"), QStringLiteral("empty"));
         const int beeps = zk::platform::beepCount();
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
-        form->imagePanel()->Voirtoutelaliste1->trigger();
+        img<QAction>("Voirtoutelaliste1")->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(zk::platform::beepCount(), beeps + 1);
         QCOMPARE(recorder.urls.size(), 1);
@@ -807,7 +810,7 @@ private slots:
         files.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/u/Images/un deux.png")),
                        QUrl::fromLocalFile(QStringLiteral("/home/u/Images/b.png")),
                        QUrl::fromLocalFile(QStringLiteral("/home/u/Images/c.png"))});
-        QWidget* target = form->imagePanel()->ListImg->viewport();
+        QWidget* target = img<QListWidget>("ListImg")->viewport();
         const QPoint at = target->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &enter);
@@ -821,7 +824,7 @@ private slots:
         // The last entry was selected: the path is appended after it.
         const QStringList expected = {addresses(1, 1)[0], addresses(2, 1)[0],
                                       QStringLiteral("/home/u/Images/un deux.png")};
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg), expected);
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")), expected);
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("/home/u/Images/un deux.png"));
         QCOMPARE(listBytes(QStringLiteral("images.lst")), crlfLines(expected));
 
@@ -830,8 +833,8 @@ private slots:
         text.setText(QStringLiteral("http://x/1.gif"));
         QMimeData web;
         web.setUrls({QUrl(QStringLiteral("http://x/2.gif"))});
-        QMimeData* entries = form->imagePanel()->ListImg->model()->mimeData(
-            {form->imagePanel()->ListImg->model()->index(0, 0)});
+        QMimeData* entries = img<QListWidget>("ListImg")->model()->mimeData(
+            {img<QListWidget>("ListImg")->model()->index(0, 0)});
         for (QMimeData* data : {&text, &web, entries}) {
             QDragEnterEvent refused(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
                                     Qt::NoModifier);
@@ -842,24 +845,24 @@ private slots:
             QCoreApplication::sendEvent(target, &dropped);
         }
         delete entries;
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg), expected);
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")), expected);
     }
 
     void anEntryDraggedWithinTheListStaysWhereItWas() {
         startWithList(addresses(1, 3));
         clickEntry(0);
-        QWidget* viewport = form->imagePanel()->ListImg->viewport();
+        QWidget* viewport = img<QListWidget>("ListImg")->viewport();
         bool enterAccepted = false;
         bool dropAccepted = false;
         bool dragged = false;
         // Runs inside the drag's own event loop, the first to run: the list is its source.
         QTimer::singleShot(0, this, [&] {
             dragged = true;
-            const QPoint at = form->imagePanel()
-                                  ->ListImg->visualItemRect(form->imagePanel()->ListImg->item(2))
+            const QPoint at = img<QListWidget>("ListImg")
+                                  ->visualItemRect(img<QListWidget>("ListImg")->item(2))
                                   .center();
-            QMimeData* data = form->imagePanel()->ListImg->model()->mimeData(
-                {form->imagePanel()->ListImg->model()->index(0, 0)});
+            QMimeData* data = img<QListWidget>("ListImg")->model()->mimeData(
+                {img<QListWidget>("ListImg")->model()->index(0, 0)});
             QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
                                   Qt::NoModifier);
             QCoreApplication::sendEvent(viewport, &enter);
@@ -871,8 +874,8 @@ private slots:
             delete data;
             QDrag::cancel();
         });
-        const QPoint from = form->imagePanel()
-                                ->ListImg->visualItemRect(form->imagePanel()->ListImg->item(0))
+        const QPoint from = img<QListWidget>("ListImg")
+                                ->visualItemRect(img<QListWidget>("ListImg")->item(0))
                                 .center();
         QTest::mousePress(viewport, Qt::LeftButton, {}, from);
         QTest::mouseMove(viewport, from + QPoint(0, 10));
@@ -881,7 +884,7 @@ private slots:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 40));
         QVERIFY(enterAccepted);
         QVERIFY(dropAccepted);
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg), addresses(1, 3));
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")), addresses(1, 3));
         QCOMPARE(listBytes(QStringLiteral("images.lst")), crlfLines(addresses(1, 3)));
     }
 
@@ -896,21 +899,21 @@ private slots:
                 "http://x/\xC3\xA9t\xC3\xA9.gif\r\nhttp://x/\xF0\x9F\x98\x80.gif\r\n");
         start();
         openPanel();
-        form->imagePanel()->Rubrique->setCurrentIndex(
-            form->imagePanel()->Rubrique->findText(QStringLiteral("mixed")));
-        QCOMPARE(form->imagePanel()->ListImg->count(), 3);
-        QCOMPARE(form->imagePanel()->ListImg->item(1)->text().size(), 100009);
-        QVERIFY(form->imagePanel()->ListImg->horizontalScrollBar()->maximum() > 100000);
+        img<QComboBox>("Rubrique")
+            ->setCurrentIndex(img<QComboBox>("Rubrique")->findText(QStringLiteral("mixed")));
+        QCOMPARE(img<QListWidget>("ListImg")->count(), 3);
+        QCOMPARE(img<QListWidget>("ListImg")->item(1)->text().size(), 100009);
+        QVERIFY(img<QListWidget>("ListImg")->horizontalScrollBar()->maximum() > 100000);
         clickEntry(2);
         QVERIFY(imagePage().startsWith(QStringLiteral("<html>")));
-        form->imagePanel()->Rubrique->setCurrentIndex(
-            form->imagePanel()->Rubrique->findText(QStringLiteral("utf8")));
+        img<QComboBox>("Rubrique")
+            ->setCurrentIndex(img<QComboBox>("Rubrique")->findText(QStringLiteral("utf8")));
         QCOMPARE(
-            itemsOf(form->imagePanel()->ListImg),
+            itemsOf(img<QListWidget>("ListImg")),
             (QStringList{QStringLiteral("http://x/été.gif"), QStringLiteral("http://x/😀.gif")}));
         // Written back in the same code after a change.
         zk::platform::setClipboardText(QStringLiteral("http://x/3.gif"));
-        form->imagePanel()->BoutImgAdd->click();
+        img<QToolButton>("BoutImgAdd")->click();
         // (before the first entry, which is selected)
         QCOMPARE(listBytes(QStringLiteral("utf8.lst")),
                  QByteArray("http://x/3.gif\r\nhttp://x/\xC3\xA9t\xC3\xA9.gif\r\n"
@@ -921,13 +924,13 @@ private slots:
         putList(QStringLiteral("big.lst"), crlfLines(addresses(0, 10000)));
         start();
         openPanel();
-        QCOMPARE(form->imagePanel()->ListImg->count(), 10000);
-        QTest::keyClick(form->imagePanel()->ListImg, Qt::Key_End);
-        QCOMPARE(form->imagePanel()->CurrentItem, 9999);
-        QVERIFY(form->imagePanel()->ListImg->viewport()->rect().intersects(
-            form->imagePanel()->ListImg->visualItemRect(form->imagePanel()->ListImg->item(9999))));
-        QCOMPARE(form->imagePanel()->ListImg->verticalScrollBar()->value(),
-                 form->imagePanel()->ListImg->verticalScrollBar()->maximum());
+        QCOMPARE(img<QListWidget>("ListImg")->count(), 10000);
+        QTest::keyClick(img<QListWidget>("ListImg"), Qt::Key_End);
+        QCOMPARE(form->imagePanel()->CurrentItem(), 9999);
+        QVERIFY(img<QListWidget>("ListImg")->viewport()->rect().intersects(
+            img<QListWidget>("ListImg")->visualItemRect(img<QListWidget>("ListImg")->item(9999))));
+        QCOMPARE(img<QListWidget>("ListImg")->verticalScrollBar()->value(),
+                 img<QListWidget>("ListImg")->verticalScrollBar()->maximum());
         QVERIFY(imagePage().contains(QStringLiteral("http://img.example/9999.gif")));
     }
 
@@ -953,26 +956,25 @@ private slots:
             0);
         const QStringList tree = treeOf(folder->path() + QStringLiteral("Data/Listes"));
         openPanel();
-        form->imagePanel()->Rubrique->setCurrentIndex(
-            form->imagePanel()->Rubrique->findText(QStringLiteral("grande")));
+        img<QComboBox>("Rubrique")
+            ->setCurrentIndex(img<QComboBox>("Rubrique")->findText(QStringLiteral("grande")));
         QVERIFY(form->PanError->isVisible());
         QCOMPARE(form->LabError->text(), QStringLiteral("\n\nImpossible d'ouvrir ce fichier"));
         form->BoutError->click();
-        QCOMPARE(form->imagePanel()->ListImg->count(), 0);
-        QCOMPARE(form->imagePanel()->Rubrique->currentText(), QStringLiteral("grande"));
+        QCOMPARE(img<QListWidget>("ListImg")->count(), 0);
+        QCOMPARE(img<QComboBox>("Rubrique")->currentText(), QStringLiteral("grande"));
 
         for (const QString& name : {QStringLiteral("grande"), QStringLiteral("tuyau")}) {
-            form->imagePanel()->Rubrique->setCurrentIndex(
-                form->imagePanel()->Rubrique->findText(name));
-            QCOMPARE(form->imagePanel()->Rubrique->currentText(), name);
-            QCOMPARE(form->imagePanel()->ListImg->count(), 0);
+            img<QComboBox>("Rubrique")->setCurrentIndex(img<QComboBox>("Rubrique")->findText(name));
+            QCOMPARE(img<QComboBox>("Rubrique")->currentText(), name);
+            QCOMPARE(img<QListWidget>("ListImg")->count(), 0);
             // Nothing is written over the file: adding only beeps.
             const int beeps = zk::platform::beepCount();
             zk::platform::setClipboardText(QStringLiteral("http://new/1.gif"));
-            form->imagePanel()->BoutImgAdd->click();
-            form->imagePanel()->CollerListe->trigger();
+            img<QToolButton>("BoutImgAdd")->click();
+            img<QAction>("CollerListe")->trigger();
             QCOMPARE(zk::platform::beepCount(), beeps + 2);
-            QCOMPARE(form->imagePanel()->ListImg->count(), 0);
+            QCOMPARE(img<QListWidget>("ListImg")->count(), 0);
             if (form->PanError->isVisible()) // the message again, for the big one
                 form->BoutError->click();
         }
@@ -981,28 +983,28 @@ private slots:
         QCOMPARE(treeOf(folder->path() + QStringLiteral("Data/Listes")), tree);
 
         // A list can grow up to the bound, not past it.
-        form->imagePanel()->Rubrique->setCurrentIndex(
-            form->imagePanel()->Rubrique->findText(QStringLiteral("pleine")));
+        img<QComboBox>("Rubrique")
+            ->setCurrentIndex(img<QComboBox>("Rubrique")->findText(QStringLiteral("pleine")));
         QVERIFY(!form->PanError->isVisible());
-        const int entries = form->imagePanel()->ListImg->count();
+        const int entries = img<QListWidget>("ListImg")->count();
         const int beeps = zk::platform::beepCount();
         zk::platform::setClipboardText(QString(room - 1, QLatin1Char('x'))); // one byte too many
-        form->imagePanel()->BoutImgAdd->click();
+        img<QToolButton>("BoutImgAdd")->click();
         QCOMPARE(zk::platform::beepCount(), beeps + 1);
-        QCOMPARE(form->imagePanel()->ListImg->count(), entries);
+        QCOMPARE(img<QListWidget>("ListImg")->count(), entries);
         QCOMPARE(listBytes(QStringLiteral("pleine.lst")), nearlyFull);
         zk::platform::setClipboardText(QString(room - 2, QLatin1Char('x')));
-        form->imagePanel()->BoutImgAdd->click();
-        QCOMPARE(form->imagePanel()->ListImg->count(), entries + 1);
+        img<QToolButton>("BoutImgAdd")->click();
+        QCOMPARE(img<QListWidget>("ListImg")->count(), entries + 1);
         QCOMPARE(QFileInfo(listPath(QStringLiteral("pleine.lst"))).size(),
                  qint64(zk::kListFileMaxBytes));
 
         // The other lists are as usual.
-        form->imagePanel()->Rubrique->setCurrentIndex(
-            form->imagePanel()->Rubrique->findText(QStringLiteral("petite")));
+        img<QComboBox>("Rubrique")
+            ->setCurrentIndex(img<QComboBox>("Rubrique")->findText(QStringLiteral("petite")));
         QVERIFY(!form->PanError->isVisible());
         zk::platform::setClipboardText(QStringLiteral("http://p/2.gif"));
-        form->imagePanel()->BoutImgAdd->click();
+        img<QToolButton>("BoutImgAdd")->click();
         QCOMPARE(listBytes(QStringLiteral("petite.lst")),
                  QByteArray("http://p/1.gif\r\nhttp://p/2.gif\r\n"));
     }
@@ -1011,45 +1013,45 @@ private slots:
         startWithList(addresses(0, 5000));
         clickEntry(2500);
         // The rows that stay are the same rows: the box is not filled again.
-        QListWidgetItem* const first = form->imagePanel()->ListImg->item(0);
-        QListWidgetItem* const last = form->imagePanel()->ListImg->item(4999);
+        QListWidgetItem* const first = img<QListWidget>("ListImg")->item(0);
+        QListWidgetItem* const last = img<QListWidget>("ListImg")->item(4999);
         zk::platform::setClipboardText(QStringLiteral("http://new/a.gif\r\nhttp://new/b.gif"));
-        form->imagePanel()->BoutImgAdd->click();
+        img<QToolButton>("BoutImgAdd")->click();
         QStringList expected = addresses(0, 5000);
         expected.insert(2500, QStringLiteral("http://new/b.gif"));
         expected.insert(2500, QStringLiteral("http://new/a.gif"));
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg), expected);
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")), expected);
         QCOMPARE(listBytes(QStringLiteral("images.lst")), crlfLines(expected));
-        QCOMPARE(form->imagePanel()->ListImg->item(0), first);
-        QCOMPARE(form->imagePanel()->ListImg->item(5001), last);
-        QCOMPARE(selectedRow(form->imagePanel()->ListImg), 2500);
-        QVERIFY(form->imagePanel()->ListImg->hasFocus());
+        QCOMPARE(img<QListWidget>("ListImg")->item(0), first);
+        QCOMPARE(img<QListWidget>("ListImg")->item(5001), last);
+        QCOMPARE(selectedRow(img<QListWidget>("ListImg")), 2500);
+        QVERIFY(img<QListWidget>("ListImg")->hasFocus());
 
-        form->imagePanel()->BoutImgSupp->click();
+        img<QToolButton>("BoutImgSupp")->click();
         expected.removeAt(2500);
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg), expected);
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")), expected);
         QCOMPARE(listBytes(QStringLiteral("images.lst")), crlfLines(expected));
-        QCOMPARE(form->imagePanel()->ListImg->item(0), first);
-        QCOMPARE(form->imagePanel()->ListImg->item(5000), last);
-        QCOMPARE(selectedRow(form->imagePanel()->ListImg), 2500);
-        QCOMPARE(form->imagePanel()->SelectedAddress, QStringLiteral("http://new/b.gif"));
+        QCOMPARE(img<QListWidget>("ListImg")->item(0), first);
+        QCOMPARE(img<QListWidget>("ListImg")->item(5000), last);
+        QCOMPARE(selectedRow(img<QListWidget>("ListImg")), 2500);
+        QCOMPARE(form->imagePanel()->SelectedAddress(), QStringLiteral("http://new/b.gif"));
 
         // The rows fit the widest entry: wider for a long one, back when it goes.
-        const int width = form->imagePanel()->ListImg->horizontalScrollBar()->maximum();
+        const int width = img<QListWidget>("ListImg")->horizontalScrollBar()->maximum();
         zk::platform::setClipboardText(QStringLiteral("http://long/") + QString(3000, 'x'));
-        form->imagePanel()->BoutImgAdd->click();
-        QVERIFY(form->imagePanel()->ListImg->horizontalScrollBar()->maximum() > width + 1000);
-        form->imagePanel()->BoutImgSupp->click();
-        QCOMPARE(form->imagePanel()->ListImg->horizontalScrollBar()->maximum(), width);
+        img<QToolButton>("BoutImgAdd")->click();
+        QVERIFY(img<QListWidget>("ListImg")->horizontalScrollBar()->maximum() > width + 1000);
+        img<QToolButton>("BoutImgSupp")->click();
+        QCOMPARE(img<QListWidget>("ListImg")->horizontalScrollBar()->maximum(), width);
     }
 
     void aListThatCannotBeWrittenKeepsItsFile() {
         startWithList(addresses(1, 2));
         QFile::setPermissions(listPath(QStringLiteral("images.lst")), QFile::ReadOwner);
         zk::platform::setClipboardText(QStringLiteral("http://new/1.gif"));
-        form->imagePanel()->BoutImgAdd->click();
+        img<QToolButton>("BoutImgAdd")->click();
         expectBanner();
-        QCOMPARE(itemsOf(form->imagePanel()->ListImg),
+        QCOMPARE(itemsOf(img<QListWidget>("ListImg")),
                  addresses(1, 2)); // as the file still holds it
         QCOMPARE(listBytes(QStringLiteral("images.lst")), crlfLines(addresses(1, 2)));
         QFile::setPermissions(listPath(QStringLiteral("images.lst")),
@@ -1064,7 +1066,7 @@ private slots:
         blocker.close();
         clickEntry(1);
         expectBanner();
-        form->imagePanel()->BoutVoirList->click();
+        img<QToolButton>("BoutVoirList")->click();
         expectBanner();
     }
 };

@@ -59,7 +59,7 @@ class LiveWindowTest final : public QObject {
     std::unique_ptr<TForm1> form;
 
     LivePreview* live() const { return form->codeOutput()->livePreview(); }
-    QWebEngineView* pane() const { return form->codeOutput()->WebB; }
+    QWebEngineView* pane() const { return zktest::browserPane(*form); }
     QLabel* meter() const { return form->statusBarClock()->CodeSizePanel; }
 
     // The window with its browser pane showing the start's page, nothing waiting.
@@ -178,8 +178,11 @@ private slots:
             form->options.LivePreview = 0;
         } else if (why == QLatin1String("box")) {
             QTest::mouseClick(form->BoutPreferences, Qt::LeftButton);
-            form->preferences()->CheckApercuDirect->setChecked(false);
-            QTest::mouseClick(form->preferences()->BoutOKConf0, Qt::LeftButton);
+            zktest::named<QCheckBox>(form->preferences()->Panel(), "CheckApercuDirect")
+                ->setChecked(false);
+            QTest::mouseClick(
+                zktest::named<QPushButton>(form->preferences()->Panel(), "BoutOKConf0"),
+                Qt::LeftButton);
             QCOMPARE(form->OpenPanel, zk::platform::OverlayPanel::None);
             QCOMPARE(int(form->options.LivePreview), 0);
         } else if (why == QLatin1String("browser")) {
@@ -339,7 +342,8 @@ private slots:
         QVERIFY(preset);
         preset->click();
         QCOMPARE(int(form->settings.fmt.GradientPresetIndex), 3);
-        QTest::mouseClick(form->preferences()->BoutOKConf0, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QPushButton>(form->preferences()->Panel(), "BoutOKConf0"),
+                          Qt::LeftButton);
         QCOMPARE(form->OpenPanel, zk::platform::OverlayPanel::None);
         live()->updateNow();
         const QString after = inCode();

@@ -77,6 +77,21 @@ public:
 // The one instance the test main installs.
 FakeDialogs& dialogs();
 
+// The object of type T named name under root (a part's panel, the window): the tests reach
+// a part's widgets as the user would, by what they are, never through its members. One
+// that is missing stops the test program with its name rather than with a null pointer.
+template <class T> T* named(const QObject* root, const QString& name) {
+    T* found = root ? root->findChild<T*>(name) : nullptr;
+    if (!found)
+        qFatal("no %s named \"%s\" under \"%s\"", T::staticMetaObject.className(), qPrintable(name),
+               root ? qPrintable(root->objectName()) : "(null)");
+    return found;
+}
+
+template <class T> T* named(const QObject* root, const char* name) {
+    return named<T>(root, QLatin1String(name));
+}
+
 inline const char* const kDataFolders[] = {
     "Data",         "Data/Bin",  "Data/Listes", "Data/Listes/BakListes",
     "Data/Presets", "Data/Temp", "Data/Aide"};

@@ -20,7 +20,6 @@
 
 #include "part_test_support.h"
 #include "settings/options_file.h"
-#include "shell/ui/gradient_choices.h"
 #include "shell/ui/gradient_stop_row.h"
 #include "shell/ui/gradient_swatch.h"
 #include "shell/ui/preferences_panel.h"
@@ -50,13 +49,16 @@ class PreferencesPanelTest final : public QObject {
         void open() {
             panel.BoutPreferencesClick();
             if (host.openPanel == zk::platform::OverlayPanel::Preferences)
-                panel.Panel9->show();
+                panel.Panel()->show();
         }
+        // The panel's widget of type T named name.
+        template <class T> T* find(const char* name) const { return named<T>(panel.Panel(), name); }
         QPushButton* okOfTabOnTop() const {
-            const QList<QPushButton*> oks = {panel.BoutOKConf0, panel.BoutOKConf1,
-                                             panel.BoutOKCong2, panel.BoutOKConf3,
-                                             panel.BoutOKConf4, panel.BoutOKConf5};
-            return oks.at(panel.PageControl1->currentIndex());
+            const QList<QPushButton*> oks = {
+                find<QPushButton>("BoutOKConf0"), find<QPushButton>("BoutOKConf1"),
+                find<QPushButton>("BoutOKCong2"), find<QPushButton>("BoutOKConf3"),
+                find<QPushButton>("BoutOKConf4"), find<QPushButton>("BoutOKConf5")};
+            return oks.at(find<QTabWidget>("PageControl1")->currentIndex());
         }
     };
 
@@ -74,17 +76,18 @@ private slots:
         s.open();
         QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::Preferences);
         QVERIFY(s.host.closeCalls >= 1); // any other panel is closed first
-        QCOMPARE(s.panel.PageControl1->currentIndex(), 3);
-        QVERIFY(s.panel.CheckBulle->isChecked());
-        QCOMPARE(s.panel.CheckSpeed->itemIndex(), 1);
-        QCOMPARE(s.panel.EditLimit->text(), QStringLiteral("640"));
-        QCOMPARE(s.panel.EditTextSign->text(), QStringLiteral("Léa"));
-        QCOMPARE(s.panel.Degrade->startColor(), zk::kDefaultPresetStartColors[2]);
-        QCOMPARE(s.panel.LabDeg->x(), 104 + 40 * 2);
+        QCOMPARE(s.find<QTabWidget>("PageControl1")->currentIndex(), 3);
+        QVERIFY(s.find<QCheckBox>("CheckBulle")->isChecked());
+        QCOMPARE(s.find<zk::ui::RadioGroup>("CheckSpeed")->itemIndex(), 1);
+        QCOMPARE(s.find<QLineEdit>("EditLimit")->text(), QStringLiteral("640"));
+        QCOMPARE(s.find<QLineEdit>("EditTextSign")->text(), QStringLiteral("Léa"));
+        QCOMPARE(s.find<zk::ui::GradientSwatch>("Degrade")->startColor(),
+                 zk::kDefaultPresetStartColors[2]);
+        QCOMPARE(s.find<QLabel>("LabDeg")->x(), 104 + 40 * 2);
         // The signature is previewed in its own view, made on the "Signature" tab.
-        QVERIFY(s.panel.WebB3);
-        QCOMPARE(s.panel.WebB3->parentWidget(), s.panel.TabSheet2);
-        QVERIFY(waitForBody(s.panel.WebB3, QStringLiteral("Léa"))
+        QVERIFY(s.panel.Panel()->findChild<QWebEngineView*>(QStringLiteral("WebB3")));
+        QCOMPARE(s.find<QWebEngineView>("WebB3")->parentWidget(), s.find<QWidget>("TabSheet2"));
+        QVERIFY(waitForBody(s.find<QWebEngineView>("WebB3"), QStringLiteral("Léa"))
                     .contains(QStringLiteral("<b>Léa</b>")));
         QCOMPARE(readFile(s.folder.file(QStringLiteral("Data/Temp/TempHTML.html"))).left(27),
                  QByteArray("<html><head></head><body>\r\n"));
@@ -97,13 +100,13 @@ private slots:
         Setup s;
         s.settings.ShowHints = 1;
         s.open();
-        s.panel.CheckBulle->setChecked(false);
-        s.panel.CheckDemarrage->setChecked(true);
-        s.panel.EditAjout->setText(QStringLiteral("<center>"));
-        s.panel.EditLimit->setText(QStringLiteral("99999"));
-        s.panel.CheckVague->setItemIndex(1);
-        s.panel.CombTaille->setCurrentIndex(4);
-        s.panel.PageControl1->setCurrentIndex(4);
+        s.find<QCheckBox>("CheckBulle")->setChecked(false);
+        s.find<QCheckBox>("CheckDemarrage")->setChecked(true);
+        s.find<QLineEdit>("EditAjout")->setText(QStringLiteral("<center>"));
+        s.find<QLineEdit>("EditLimit")->setText(QStringLiteral("99999"));
+        s.find<zk::ui::RadioGroup>("CheckVague")->setItemIndex(1);
+        s.find<QComboBox>("CombTaille")->setCurrentIndex(4);
+        s.find<QTabWidget>("PageControl1")->setCurrentIndex(4);
         QTest::mouseClick(s.okOfTabOnTop(), Qt::LeftButton);
         QCOMPARE(s.host.lastCommand, QStringLiteral("BoutOKConf0Click"));
         QCOMPARE(s.hints, QList<bool>{false});
@@ -120,9 +123,9 @@ private slots:
     void secondPressWhileShownAppliesInsteadOfOpening() {
         Setup s;
         s.open();
-        QVERIFY(s.panel.Panel9->isVisible());
+        QVERIFY(s.panel.Panel()->isVisible());
         const int closesBefore = s.host.closeCalls;
-        s.panel.CheckReduire->setChecked(true);
+        s.find<QCheckBox>("CheckReduire")->setChecked(true);
         s.panel.Prfrences1Click();
         QCOMPARE(int(s.settings.MinimizeAfterCopy), 1);
         QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
@@ -145,8 +148,8 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(s.host.lastCommand, QStringLiteral("BoutPreferencesClick"));
         QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::Preferences);
-        s.panel.Panel9->show();
-        s.panel.CheckReduire->setChecked(true);
+        s.panel.Panel()->show();
+        s.find<QCheckBox>("CheckReduire")->setChecked(true);
         item->trigger(); // open: confirms it
         QCOMPARE(s.host.lastCommand, QStringLiteral("Prfrences1Click"));
         QCOMPARE(int(s.settings.MinimizeAfterCopy), 1);
@@ -157,8 +160,8 @@ private slots:
         Setup s;
         s.settings.fmt.CodeSizeLimit = 7;
         s.open();
-        s.panel.EditLimit->setText(QStringLiteral("12a"));
-        s.panel.EditAjout->setText(QStringLiteral("kept"));
+        s.find<QLineEdit>("EditLimit")->setText(QStringLiteral("12a"));
+        s.find<QLineEdit>("EditAjout")->setText(QStringLiteral("kept"));
         s.panel.ApplyPreferences();
         QCOMPARE(dialogs().errors,
                  QStringList{QStringLiteral("'12a' is not a valid integer value")});
@@ -173,7 +176,7 @@ private slots:
         s.open();
         QCOMPARE(dialogs().errors, QStringList{QStringLiteral("List index out of bounds (6)")});
         QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
-        QVERIFY(!s.panel.Panel9->isVisible());
+        QVERIFY(!s.panel.Panel()->isVisible());
     }
 
     void rightButtonOpensOnTheTabOfItsButton() {
@@ -198,7 +201,7 @@ private slots:
             QCOMPARE(int(s.settings.PreferencesPage), 5);
             (s.panel.*c.handler)(Qt::RightButton);
             QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::Preferences);
-            QCOMPARE(s.panel.PageControl1->currentIndex(), c.page);
+            QCOMPARE(s.find<QTabWidget>("PageControl1")->currentIndex(), c.page);
         }
     }
 
@@ -214,7 +217,7 @@ private slots:
         QVERIFY(dialogs().errors.isEmpty());
         QCOMPARE(s.host.openPanel,
                  zk::platform::OverlayPanel::Preferences); // the panel opens all the same
-        QTest::mouseClick(s.panel.BoutApercuSign, Qt::LeftButton);
+        QTest::mouseClick(s.find<QToolButton>("BoutApercuSign"), Qt::LeftButton);
         QCOMPARE(s.host.lastCommand, QStringLiteral("BoutApercuSignClick"));
         QCOMPARE(s.host.errors.size(), 2);
     }
@@ -222,8 +225,8 @@ private slots:
     void gradientCommandsActAtOnceAndTellTheirNames() {
         Setup s;
         s.open();
-        s.panel.PageControl1->setCurrentIndex(2);
-        auto* z6 = s.panel.TabSheet3->findChild<QToolButton*>(QStringLiteral("Z6"));
+        s.find<QTabWidget>("PageControl1")->setCurrentIndex(2);
+        auto* z6 = s.find<QWidget>("TabSheet3")->findChild<QToolButton*>(QStringLiteral("Z6"));
         QVERIFY(z6);
         QTest::mouseClick(z6, Qt::LeftButton);
         QCOMPARE(s.host.lastCommand, QStringLiteral("Z0Click"));
@@ -231,9 +234,9 @@ private slots:
         QCOMPARE(s.settings.fmt.GradientStartColor, zk::kDefaultPresetStartColors[6]);
         dialogs().color = QColor(0x10, 0x20, 0x30);
         const std::pair<QToolButton*, const char*> clicks[] = {
-            {s.panel.BoutDeg2, "BoutDeg2Click"},
-            {s.panel.BoutInverse, "BoutInverseClick"},
-            {s.panel.BoutTexteSignCoul, "BoutTexteSignCoulClick"}};
+            {s.find<QToolButton>("BoutDeg2"), "BoutDeg2Click"},
+            {s.find<QToolButton>("BoutInverse"), "BoutInverseClick"},
+            {s.find<QToolButton>("BoutTexteSignCoul"), "BoutTexteSignCoulClick"}};
         for (const auto& [button, handler] : clicks) {
             QTest::mouseClick(button, Qt::LeftButton);
             QCOMPARE(s.host.lastCommand, QLatin1String(handler));
@@ -254,26 +257,25 @@ private slots:
         s.options.GradientStops = {0x000000, 0xFFFFFF};
         s.settings.PreferencesPage = 2;
         s.open();
-        zk::ui::GradientChoices* choices = s.panel.Choices;
-        QCOMPARE(choices->CombTypeDeg->currentIndex(), 1);
-        QCOMPARE(choices->CouleursDeg->stops(), s.options.GradientStops);
-        QVERIFY(!s.panel.BoutDeg1->isVisibleTo(s.panel.TabSheet3));
-        QCOMPARE(s.panel.Degrade->startColor(), 0x000000);
-        QCOMPARE(s.panel.Degrade->endColor(), 0xFFFFFF);
-        QTest::mouseClick(choices->CouleursDeg->BoutCoulPlus, Qt::LeftButton);
+        QCOMPARE(s.find<QComboBox>("CombTypeDeg")->currentIndex(), 1);
+        QCOMPARE(s.find<zk::ui::GradientStopRow>("CouleursDeg")->stops(), s.options.GradientStops);
+        QVERIFY(!s.find<QToolButton>("BoutDeg1")->isVisibleTo(s.find<QWidget>("TabSheet3")));
+        QCOMPARE(s.find<zk::ui::GradientSwatch>("Degrade")->startColor(), 0x000000);
+        QCOMPARE(s.find<zk::ui::GradientSwatch>("Degrade")->endColor(), 0xFFFFFF);
+        QTest::mouseClick(s.find<QToolButton>("BoutCoulPlus"), Qt::LeftButton);
         QCOMPARE(s.options.GradientStops, (std::vector<zk::Color>{0, 0x808080, 0xFFFFFF}));
         QCOMPARE(int(s.options.GradientSelectedStop), 1);
-        QTest::mouseClick(s.panel.BoutOKCong2, Qt::LeftButton);
+        QTest::mouseClick(s.find<QPushButton>("BoutOKCong2"), Qt::LeftButton);
         QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
-        s.panel.Panel9->hide(); // as the window parks a panel it closes
+        s.panel.Panel()->hide(); // as the window parks a panel it closes
 
         s.options.GradientType = 2; // changed elsewhere while the panel was closed
         s.options.RainbowSpan = 90;
         s.open();
-        QCOMPARE(choices->CombTypeDeg->currentIndex(), 2);
-        QCOMPARE(choices->SliderEtendue->value(), 90);
-        QVERIFY(choices->SliderTeinte->isVisibleTo(s.panel.TabSheet3));
-        QCOMPARE(s.panel.Degrade->endColor(), zk::RainbowColour(900));
+        QCOMPARE(s.find<QComboBox>("CombTypeDeg")->currentIndex(), 2);
+        QCOMPARE(s.find<QSlider>("SliderEtendue")->value(), 90);
+        QVERIFY(s.find<QSlider>("SliderTeinte")->isVisibleTo(s.find<QWidget>("TabSheet3")));
+        QCOMPARE(s.find<zk::ui::GradientSwatch>("Degrade")->endColor(), zk::RainbowColour(900));
     }
 
     void aboutLinksOpenTheirAddresses() {
@@ -284,39 +286,40 @@ private slots:
         UrlRecorder recorder(&opened);
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &recorder, "open");
-        QTest::mouseClick(s.panel.ZelkoInfo5, Qt::LeftButton);
-        QTest::mouseClick(s.panel.ZelkoInfo6, Qt::LeftButton);
-        QTest::mouseClick(s.panel.ZelkoInfo6, Qt::RightButton); // only the left button opens
+        QTest::mouseClick(s.find<QLabel>("ZelkoInfo5"), Qt::LeftButton);
+        QTest::mouseClick(s.find<QLabel>("ZelkoInfo6"), Qt::LeftButton);
+        QTest::mouseClick(s.find<QLabel>("ZelkoInfo6"),
+                          Qt::RightButton); // only the left button opens
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         QCOMPARE(opened.size(), 2);
-        QCOMPARE(opened[0].toString(), s.panel.ZelkoInfo5->text());
-        QCOMPARE(opened[1].toString(), QStringLiteral("mailto:") + s.panel.ZelkoInfo6->text());
+        QCOMPARE(opened[0].toString(), s.find<QLabel>("ZelkoInfo5")->text());
+        QCOMPARE(opened[1].toString(),
+                 QStringLiteral("mailto:") + s.find<QLabel>("ZelkoInfo6")->text());
     }
 
     // The rows of the options kept beside the settings: filled from the options when the
     // panel opens, stored back by "Ok", which asks for the code again.
     void optionRowsFollowTheOptionsBothWays() {
         struct Case {
-            QCheckBox* PreferencesPanel::*box;
+            const char* box;
             std::uint8_t zk::NewOptions::*value;
             const char* caption;
             std::uint8_t byDefault;
         };
         const Case cases[] = {
-            {&PreferencesPanel::CheckApercuDirect, &zk::NewOptions::LivePreview, "Aperçu en direct",
+            {"CheckApercuDirect", &zk::NewOptions::LivePreview, "Aperçu en direct", 1},
+            {"CheckCompact", &zk::NewOptions::CompactCode, "Code compact", 0},
+            {"CheckPourcent", &zk::NewOptions::BbcodePercentSizes, "Tailles en pourcentage (phpBB)",
+             0},
+            {"CheckCopieRiche", &zk::NewOptions::CopyRichText, "Copier aussi le texte mis en forme",
              1},
-            {&PreferencesPanel::CheckCompact, &zk::NewOptions::CompactCode, "Code compact", 0},
-            {&PreferencesPanel::CheckPourcent, &zk::NewOptions::BbcodePercentSizes,
-             "Tailles en pourcentage (phpBB)", 0},
-            {&PreferencesPanel::CheckCopieRiche, &zk::NewOptions::CopyRichText,
-             "Copier aussi le texte mis en forme", 1},
         };
         for (const Case& c : cases) {
             Setup s;
-            QCheckBox* box = s.panel.*c.box;
+            QCheckBox* box = s.find<QCheckBox>(c.box);
             QCOMPARE(box->text(), QString::fromUtf8(c.caption));
-            QVERIFY2(s.panel.TabSheet1->isAncestorOf(box), c.caption);
+            QVERIFY2(s.find<QWidget>("TabSheet1")->isAncestorOf(box), c.caption);
             QVERIFY2(box->focusPolicy() & Qt::TabFocus, c.caption);
             QCOMPARE(int(zk::NewOptions{}.*c.value), int(c.byDefault));
             s.options.OutputFormat = 2; // every box enabled
@@ -328,7 +331,7 @@ private slots:
                 int asked = 0;
                 const QMetaObject::Connection counting = QObject::connect(
                     &s.panel, &PreferencesPanel::codeOptionsChosen, [&asked] { ++asked; });
-                QTest::mouseClick(s.panel.BoutOKConf0, Qt::LeftButton);
+                QTest::mouseClick(s.find<QPushButton>("BoutOKConf0"), Qt::LeftButton);
                 QObject::disconnect(counting);
                 QCOMPARE(s.host.openPanel, zk::platform::OverlayPanel::None);
                 QVERIFY2(s.options.*c.value == (value == 0 ? 1 : 0), c.caption);
@@ -339,17 +342,18 @@ private slots:
 
     void formatChoiceFollowsTheOptionAndRulesTheBbcodeRows() {
         Setup s;
-        QComboBox* format = s.panel.CombFormat;
+        QComboBox* format = s.find<QComboBox>("CombFormat");
         const QStringList items = {QStringLiteral("HTML classique"),
                                    QStringLiteral("HTML5 (styles CSS)"), QStringLiteral("BBCode")};
         QCOMPARE(format->count(), 3);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(format->itemText(i), items.at(i));
-        auto* caption = s.panel.TabSheet1->findChild<QLabel*>(QStringLiteral("LabCombFormat"));
+        auto* caption =
+            s.find<QWidget>("TabSheet1")->findChild<QLabel*>(QStringLiteral("LabCombFormat"));
         QVERIFY(caption);
         QCOMPARE(caption->text(), QStringLiteral("Format du code"));
         QCOMPARE(caption->buddy(), format);
-        QCOMPARE(s.panel.LabNoteBBCode->text(),
+        QCOMPARE(s.find<QLabel>("LabNoteBBCode")->text(),
                  QStringLiteral("Le défilement n'existe pas en BBCode"));
         QCOMPARE(int(zk::NewOptions{}.OutputFormat), 0);
 
@@ -360,22 +364,22 @@ private slots:
             // The note and the percentage sizes go with BBCode only, as the choice changes.
             for (int shown = 0; shown < 3; ++shown) {
                 format->setCurrentIndex(shown);
-                QCOMPARE(s.panel.LabNoteBBCode->isVisibleTo(s.panel.Panel9), shown == 2);
-                QCOMPARE(s.panel.CheckPourcent->isEnabled(), shown == 2);
+                QCOMPARE(s.find<QLabel>("LabNoteBBCode")->isVisibleTo(s.panel.Panel()), shown == 2);
+                QCOMPARE(s.find<QCheckBox>("CheckPourcent")->isEnabled(), shown == 2);
             }
             const int next = (chosen + 1) % 3;
             format->setCurrentIndex(next);
             QVERIFY(s.host.lastCommand.isEmpty() ||
                     s.host.lastCommand == QStringLiteral("BoutOKConf0Click"));
-            QTest::mouseClick(s.panel.BoutOKConf0, Qt::LeftButton);
+            QTest::mouseClick(s.find<QPushButton>("BoutOKConf0"), Qt::LeftButton);
             QCOMPARE(int(s.options.OutputFormat), next);
         }
         // Closed by another panel, the choice is not applied.
         s.open();
         format->setCurrentIndex(1);
-        s.panel.CheckCompact->setChecked(true);
+        s.find<QCheckBox>("CheckCompact")->setChecked(true);
         s.host.openPanel = zk::platform::OverlayPanel::None;
-        s.panel.Panel9->hide();
+        s.panel.Panel()->hide();
         QCOMPARE(int(s.options.OutputFormat), 0);
         QCOMPARE(int(s.options.CompactCode), 0);
     }
@@ -387,30 +391,31 @@ private slots:
             s.panel.AddGeneralChoice("CombEssai", QStringLiteral("Un choix"),
                                      {QStringLiteral("Un"), QStringLiteral("Deux")});
         s.open();
-        s.panel.PageControl1->setCurrentIndex(0);
-        const QList<QWidget*> rows = {s.panel.CheckDemarrage,
-                                      s.panel.CheckReduire,
-                                      s.panel.CheckApercuNavIndep,
-                                      s.panel.CheckIntegre,
-                                      s.panel.CheckBulle,
-                                      s.panel.CheckApercuDirect,
-                                      s.panel.CombFormat,
-                                      s.panel.CheckCompact,
-                                      s.panel.CheckPourcent,
-                                      s.panel.CheckCopieRiche,
+        s.find<QTabWidget>("PageControl1")->setCurrentIndex(0);
+        const QList<QWidget*> rows = {s.find<QCheckBox>("CheckDemarrage"),
+                                      s.find<QCheckBox>("CheckReduire"),
+                                      s.find<QCheckBox>("CheckApercuNavIndep"),
+                                      s.find<QCheckBox>("CheckIntegre"),
+                                      s.find<QCheckBox>("CheckBulle"),
+                                      s.find<QCheckBox>("CheckApercuDirect"),
+                                      s.find<QComboBox>("CombFormat"),
+                                      s.find<QCheckBox>("CheckCompact"),
+                                      s.find<QCheckBox>("CheckPourcent"),
+                                      s.find<QCheckBox>("CheckCopieRiche"),
                                       check,
                                       choice};
-        QWidget* tab = s.panel.TabSheet1;
+        QWidget* tab = s.find<QWidget>("TabSheet1");
         int bottom = -1;
         for (QWidget* row : rows) {
             QVERIFY2(tab->isAncestorOf(row), qPrintable(row->objectName()));
             QTRY_VERIFY(row->isVisibleTo(tab));
             const QRect at(row->mapTo(tab, QPoint(0, 0)), row->size());
             QVERIFY2(at.top() >= bottom, qPrintable(row->objectName()));
-            QVERIFY2(at.right() < s.panel.EditAjout->x(), qPrintable(row->objectName()));
+            QVERIFY2(at.right() < s.find<QLineEdit>("EditAjout")->x(),
+                     qPrintable(row->objectName()));
             bottom = at.bottom() + 1;
         }
-        QCOMPARE(s.panel.CheckDemarrage->mapTo(tab, QPoint(0, 0)).y(), 4);
+        QCOMPARE(s.find<QCheckBox>("CheckDemarrage")->mapTo(tab, QPoint(0, 0)).y(), 4);
         QCOMPARE(check->text(), QStringLiteral("Une case"));
         QCOMPARE(choice->count(), 2);
         auto* caption = tab->findChild<QLabel*>(QStringLiteral("LabCombEssai"));

@@ -19,7 +19,7 @@
 #include <QWheelEvent>
 
 #include "codegen/ui/style_commands.h"
-#include "shell/ui/gradient_choices.h"
+#include "shell/ui/gradient_stop_row.h"
 #include "shell/ui/gradient_swatch.h"
 #include "shell/ui/preferences_panel.h"
 #include "shell/ui/radio_group.h"
@@ -52,7 +52,7 @@ Painted painted(QWidget* swatch) {
 }
 
 struct RadioCase {
-    zk::ui::RadioGroup* PreferencesPanel::*group;
+    const char* group;
     std::uint8_t zk::FormattingState::*value;
     const char* caption;
     std::vector<const char*> items;
@@ -68,6 +68,10 @@ private:
     std::unique_ptr<TForm1> form;
 
     PreferencesPanel* prefs() const { return form->preferences(); }
+    // The preferences panel's widget of type T named name.
+    template <class T> T* pref(const char* name) const {
+        return zktest::named<T>(prefs()->Panel(), name);
+    }
 
     // A window over a settings file with some lines replaced (none: no file).
     void open(const QMap<int, QByteArray>& settingsLines = {}) {
@@ -80,44 +84,43 @@ private:
     void openPanelOn(int page) {
         form->settings.PreferencesPage = static_cast<std::uint8_t>(page);
         QTest::mouseClick(form->BoutPreferences, Qt::LeftButton);
-        QVERIFY(prefs()->Panel9->isVisible());
-        QCOMPARE(prefs()->PageControl1->currentIndex(), page);
+        QVERIFY(prefs()->Panel()->isVisible());
+        QCOMPARE(pref<QTabWidget>("PageControl1")->currentIndex(), page);
     }
 
     // The "Ok" buttons of the tabs, in order.
     QList<QPushButton*> oks() const {
-        return {prefs()->BoutOKConf0, prefs()->BoutOKConf1, prefs()->BoutOKCong2,
-                prefs()->BoutOKConf3, prefs()->BoutOKConf4, prefs()->BoutOKConf5};
+        return {pref<QPushButton>("BoutOKConf0"), pref<QPushButton>("BoutOKConf1"),
+                pref<QPushButton>("BoutOKCong2"), pref<QPushButton>("BoutOKConf3"),
+                pref<QPushButton>("BoutOKConf4"), pref<QPushButton>("BoutOKConf5")};
     }
 
     // The "Ok" of the tab on top.
     void pressOk() {
-        QTest::mouseClick(oks().at(prefs()->PageControl1->currentIndex()), Qt::LeftButton);
+        QTest::mouseClick(oks().at(pref<QTabWidget>("PageControl1")->currentIndex()),
+                          Qt::LeftButton);
     }
 
     const std::vector<RadioCase>& radioCases() const {
         static const std::vector<RadioCase> cases = {
-            {&PreferencesPanel::CheckHoriz,
+            {"CheckHoriz",
              &zk::FormattingState::MarqueeHorizontal,
              " Horizontal ",
              {"Non", "Droite-Gauche", "Gauche-Droite"}},
-            {&PreferencesPanel::CheckVert,
+            {"CheckVert",
              &zk::FormattingState::MarqueeVertical,
              " Vertical ",
              {"Non", "Bas-Haut", "Haut-Bas"}},
-            {&PreferencesPanel::CheckSpeed,
+            {"CheckSpeed",
              &zk::FormattingState::MarqueeSpeed,
              " Vitesse ",
              {"Rapide", "Moyen", "Lent"}},
-            {&PreferencesPanel::CheckStyle,
-             &zk::FormattingState::MarqueeStyle,
-             " Style ",
-             {"Continu", "Ping-Pong"}},
-            {&PreferencesPanel::CheckVague,
+            {"CheckStyle", &zk::FormattingState::MarqueeStyle, " Style ", {"Continu", "Ping-Pong"}},
+            {"CheckVague",
              &zk::FormattingState::WavesKind,
              " Vagues ",
              {"    Vagues Y", "    Vagues Z"}},
-            {&PreferencesPanel::CheckTxtImg,
+            {"CheckTxtImg",
              &zk::FormattingState::SignatureOrder,
              "",
              {"  Texte  -  Image", "  Image -  Texte"}},
@@ -138,70 +141,66 @@ private slots:
     void controlsCarryTheirCaptionsOnTheirTabs() {
         open();
         struct CheckCase {
-            QCheckBox* PreferencesPanel::*box;
-            QWidget* PreferencesPanel::*tab;
+            const char* box;
+            const char* tab;
             const char* caption;
         };
         const CheckCase checks[] = {
-            {&PreferencesPanel::CheckDemarrage, &PreferencesPanel::TabSheet1,
-             "ZelkoHTML au Démarrage"},
-            {&PreferencesPanel::CheckReduire, &PreferencesPanel::TabSheet1,
-             "Réduire après Copie dans le Presse Papier"},
-            {&PreferencesPanel::CheckApercuNavIndep, &PreferencesPanel::TabSheet1,
-             "Aperçu dans une Nouvelle page du Navigateur"},
-            {&PreferencesPanel::CheckIntegre, &PreferencesPanel::TabSheet1,
-             "Aperçu dans le programme"},
-            {&PreferencesPanel::CheckBulle, &PreferencesPanel::TabSheet1,
-             "Afficher les bulles d'aide"},
-            {&PreferencesPanel::CheckDouble, &PreferencesPanel::TabSheet3, "Symétrie"},
+            {"CheckDemarrage", "TabSheet1", "ZelkoHTML au Démarrage"},
+            {"CheckReduire", "TabSheet1", "Réduire après Copie dans le Presse Papier"},
+            {"CheckApercuNavIndep", "TabSheet1", "Aperçu dans une Nouvelle page du Navigateur"},
+            {"CheckIntegre", "TabSheet1", "Aperçu dans le programme"},
+            {"CheckBulle", "TabSheet1", "Afficher les bulles d'aide"},
+            {"CheckDouble", "TabSheet3", "Symétrie"},
         };
         for (const CheckCase& c : checks) {
-            QCheckBox* box = prefs()->*c.box;
+            QCheckBox* box = pref<QCheckBox>(c.box);
             QCOMPARE(box->text(), QString::fromUtf8(c.caption));
-            QVERIFY((prefs()->*c.tab)->isAncestorOf(box)); // on its tab
+            QVERIFY(pref<QWidget>(c.tab)->isAncestorOf(box)); // on its tab
         }
         struct LabelCase {
-            QLabel* PreferencesPanel::*label;
+            const char* label;
             const char* text;
         };
         const LabelCase labels[] = {
-            {&PreferencesPanel::LabAjout, "Texte ou balises au début du Code HTML"},
-            {&PreferencesPanel::LabLimit1, "Limiter la taille du code à"},
-            {&PreferencesPanel::LabLimit2, "caractères"},
-            {&PreferencesPanel::Lab1, "Signature                     Couleur Taille"},
-            {&PreferencesPanel::Label1, "URL de l'image        Lien sur l'image"},
-            {&PreferencesPanel::LabDeg, "•"},
+            {"LabAjout", "Texte ou balises au début du Code HTML"},
+            {"LabLimit1", "Limiter la taille du code à"},
+            {"LabLimit2", "caractères"},
+            {"Lab1", "Signature                     Couleur Taille"},
+            {"Label1", "URL de l'image        Lien sur l'image"},
+            {"LabDeg", "•"},
         };
         for (const LabelCase& c : labels)
-            QCOMPARE((prefs()->*c.label)->text(), QString::fromUtf8(c.text));
-        QCOMPARE(prefs()->EditLimit->maxLength(), 5);
-        QCOMPARE(prefs()->EditAjout->parentWidget(), prefs()->TabSheet1);
-        const QList<QWidget*> signatureTab = {prefs()->EditTextSign,      prefs()->EditImgSign,
-                                              prefs()->EditLinkImgSign,   prefs()->CombTaille,
-                                              prefs()->BoutTexteSignCoul, prefs()->BoutApercuSign,
-                                              prefs()->CheckTxtImg};
+            QCOMPARE(pref<QLabel>(c.label)->text(), QString::fromUtf8(c.text));
+        QCOMPARE(pref<QLineEdit>("EditLimit")->maxLength(), 5);
+        QCOMPARE(pref<QLineEdit>("EditAjout")->parentWidget(), pref<QWidget>("TabSheet1"));
+        const QList<QWidget*> signatureTab = {
+            pref<QLineEdit>("EditTextSign"),        pref<QLineEdit>("EditImgSign"),
+            pref<QLineEdit>("EditLinkImgSign"),     pref<QComboBox>("CombTaille"),
+            pref<QToolButton>("BoutTexteSignCoul"), pref<QToolButton>("BoutApercuSign"),
+            pref<zk::ui::RadioGroup>("CheckTxtImg")};
         for (QWidget* w : signatureTab)
-            QCOMPARE(w->parentWidget(), prefs()->TabSheet2);
-        QCOMPARE(prefs()->CombTaille->count(), 7);
+            QCOMPARE(w->parentWidget(), pref<QWidget>("TabSheet2"));
+        QCOMPARE(pref<QComboBox>("CombTaille")->count(), 7);
         for (int i = 0; i < 7; ++i)
-            QCOMPARE(prefs()->CombTaille->itemText(i), QStringLiteral("H%1").arg(i + 1));
+            QCOMPARE(pref<QComboBox>("CombTaille")->itemText(i), QStringLiteral("H%1").arg(i + 1));
         for (const RadioCase& c : radioCases()) {
-            zk::ui::RadioGroup* g = prefs()->*c.group;
+            zk::ui::RadioGroup* g = pref<zk::ui::RadioGroup>(c.group);
             QCOMPARE(g->title(), QString::fromUtf8(c.caption));
             QCOMPARE(g->count(), int(c.items.size()));
             for (int i = 0; i < g->count(); ++i)
                 QCOMPARE(g->item(i)->text(), QString::fromUtf8(c.items[std::size_t(i)]));
         }
         struct TipCase {
-            QToolButton* PreferencesPanel::*button;
+            const char* button;
             const char* tip;
         };
-        const TipCase tips[] = {{&PreferencesPanel::BoutDeg1, "Couleur de départ"},
-                                {&PreferencesPanel::BoutDeg2, "Couleur d'arrivée"},
-                                {&PreferencesPanel::BoutInverse, "Inverser"}};
+        const TipCase tips[] = {{"BoutDeg1", "Couleur de départ"},
+                                {"BoutDeg2", "Couleur d'arrivée"},
+                                {"BoutInverse", "Inverser"}};
         for (const TipCase& c : tips) {
-            QCOMPARE((prefs()->*c.button)->toolTip(), QString::fromUtf8(c.tip));
-            QCOMPARE((prefs()->*c.button)->parentWidget(), prefs()->TabSheet3);
+            QCOMPARE(pref<QToolButton>(c.button)->toolTip(), QString::fromUtf8(c.tip));
+            QCOMPARE(pref<QToolButton>(c.button)->parentWidget(), pref<QWidget>("TabSheet3"));
         }
         for (int k = 0; k < 8; ++k) {
             auto* z = form->findChild<QToolButton*>(QStringLiteral("Z%1").arg(k));
@@ -215,15 +214,15 @@ private slots:
     void checkBoxesFollowTheirValueBothWays() {
         open();
         struct Case {
-            QCheckBox* PreferencesPanel::*box;
+            const char* box;
             std::uint8_t zk::AppSettings::*value;
         };
         const Case cases[] = {
-            {&PreferencesPanel::CheckDemarrage, &zk::AppSettings::StartAtLogon},
-            {&PreferencesPanel::CheckReduire, &zk::AppSettings::MinimizeAfterCopy},
-            {&PreferencesPanel::CheckApercuNavIndep, &zk::AppSettings::PreviewInNewWindow},
-            {&PreferencesPanel::CheckBulle, &zk::AppSettings::ShowHints},
-            {&PreferencesPanel::CheckIntegre, &zk::AppSettings::PreviewInProgram},
+            {"CheckDemarrage", &zk::AppSettings::StartAtLogon},
+            {"CheckReduire", &zk::AppSettings::MinimizeAfterCopy},
+            {"CheckApercuNavIndep", &zk::AppSettings::PreviewInNewWindow},
+            {"CheckBulle", &zk::AppSettings::ShowHints},
+            {"CheckIntegre", &zk::AppSettings::PreviewInProgram},
         };
         for (const Case& c : cases) {
             // This value 1, the others 0: only its box is checked; pressing it and "Ok"
@@ -233,17 +232,17 @@ private slots:
             form->settings.*c.value = 1;
             openPanelOn(0);
             for (const Case& other : cases)
-                QCOMPARE((prefs()->*other.box)->isChecked(), other.box == c.box);
-            QTest::mouseClick(prefs()->*c.box, Qt::LeftButton);
+                QCOMPARE(pref<QCheckBox>(other.box)->isChecked(), &other == &c);
+            QTest::mouseClick(pref<QCheckBox>(c.box), Qt::LeftButton);
             pressOk();
-            QVERIFY(!prefs()->Panel9->isVisible());
+            QVERIFY(!prefs()->Panel()->isVisible());
             for (const Case& other : cases)
                 QCOMPARE(int(form->settings.*other.value), 0);
             // Any value but 1 shows unchecked; checking stores 1.
             form->settings.*c.value = 2;
             openPanelOn(0);
-            QVERIFY(!(prefs()->*c.box)->isChecked());
-            QTest::mouseClick(prefs()->*c.box, Qt::LeftButton);
+            QVERIFY(!pref<QCheckBox>(c.box)->isChecked());
+            QTest::mouseClick(pref<QCheckBox>(c.box), Qt::LeftButton);
             pressOk();
             QCOMPARE(int(form->settings.*c.value), 1);
         }
@@ -252,21 +251,21 @@ private slots:
     void textFieldsFollowTheirStringsBothWays() {
         open();
         struct Case {
-            QLineEdit* PreferencesPanel::*edit;
+            const char* edit;
             std::string zk::FormattingState::*value;
             int page;
         };
         const Case cases[] = {
-            {&PreferencesPanel::EditTextSign, &zk::FormattingState::SignatureText, 1},
-            {&PreferencesPanel::EditImgSign, &zk::FormattingState::SignatureImageUrl, 1},
-            {&PreferencesPanel::EditLinkImgSign, &zk::FormattingState::SignatureLink, 1},
-            {&PreferencesPanel::EditAjout, &zk::FormattingState::CodePrefix, 0},
+            {"EditTextSign", &zk::FormattingState::SignatureText, 1},
+            {"EditImgSign", &zk::FormattingState::SignatureImageUrl, 1},
+            {"EditLinkImgSign", &zk::FormattingState::SignatureLink, 1},
+            {"EditAjout", &zk::FormattingState::CodePrefix, 0},
         };
         for (const Case& c : cases) {
             form->settings.fmt.*c.value = "<b>Léa</b> ";
             openPanelOn(c.page);
-            QCOMPARE((prefs()->*c.edit)->text(), QStringLiteral("<b>Léa</b> "));
-            (prefs()->*c.edit)->setText(QStringLiteral("Zoé 😀 & <i>"));
+            QCOMPARE(pref<QLineEdit>(c.edit)->text(), QStringLiteral("<b>Léa</b> "));
+            pref<QLineEdit>(c.edit)->setText(QStringLiteral("Zoé 😀 & <i>"));
             pressOk();
             QCOMPARE(form->settings.fmt.*c.value, std::string("Zoé 😀 & <i>"));
         }
@@ -275,11 +274,11 @@ private slots:
     void radioGroupsShowTheirItemAndTheLastOneBeyond() {
         open();
         for (const RadioCase& c : radioCases()) {
-            zk::ui::RadioGroup* g = prefs()->*c.group;
+            zk::ui::RadioGroup* g = pref<zk::ui::RadioGroup>(c.group);
             const int count = g->count();
             for (int v : {0, count, 0, 255}) { // each one moves the check
                 form->settings.fmt.*c.value = static_cast<std::uint8_t>(v);
-                openPanelOn(c.group == &PreferencesPanel::CheckTxtImg ? 1 : 3);
+                openPanelOn(QLatin1String(c.group) == QLatin1String("CheckTxtImg") ? 1 : 3);
                 QCOMPARE(g->itemIndex(), std::min(v, count - 1));
                 pressOk();
                 QCOMPARE(int(form->settings.fmt.*c.value), std::min(v, count - 1));
@@ -295,8 +294,8 @@ private slots:
     void marqueeSpeedFiveFromTheSettingsShowsLent() {
         open({{13, "5"}});
         openPanelOn(3);
-        QVERIFY(prefs()->CheckSpeed->item(2)->isChecked());
-        QCOMPARE(prefs()->CheckSpeed->item(2)->text(), QStringLiteral("Lent"));
+        QVERIFY(pref<zk::ui::RadioGroup>("CheckSpeed")->item(2)->isChecked());
+        QCOMPARE(pref<zk::ui::RadioGroup>("CheckSpeed")->item(2)->text(), QStringLiteral("Lent"));
         pressOk();
         QCOMPARE(int(form->settings.fmt.MarqueeSpeed), 2);
     }
@@ -304,16 +303,16 @@ private slots:
     void signatureSizeBeyondTheListSelectsNothingAndStores255() {
         open({{38, "9"}});
         openPanelOn(1);
-        QCOMPARE(prefs()->CombTaille->currentIndex(), -1);
+        QCOMPARE(pref<QComboBox>("CombTaille")->currentIndex(), -1);
         pressOk();
         QCOMPARE(int(form->settings.fmt.SignatureSizeIndex), 255);
         // A size chosen in the list is stored as its index.
         openPanelOn(1);
-        prefs()->CombTaille->setCurrentIndex(2);
+        pref<QComboBox>("CombTaille")->setCurrentIndex(2);
         pressOk();
         QCOMPARE(int(form->settings.fmt.SignatureSizeIndex), 2);
         openPanelOn(1);
-        QCOMPARE(prefs()->CombTaille->currentText(), QStringLiteral("H3"));
+        QCOMPARE(pref<QComboBox>("CombTaille")->currentText(), QStringLiteral("H3"));
     }
 
     void codeSizeLimitFromTheField_data() {
@@ -331,10 +330,10 @@ private slots:
         open();
         form->settings.fmt.CodeSizeLimit = 1234;
         openPanelOn(0);
-        QCOMPARE(prefs()->EditLimit->text(), QStringLiteral("1234"));
-        prefs()->EditLimit->setText(text);
+        QCOMPARE(pref<QLineEdit>("EditLimit")->text(), QStringLiteral("1234"));
+        pref<QLineEdit>("EditLimit")->setText(text);
         pressOk();
-        QVERIFY(!prefs()->Panel9->isVisible());
+        QVERIFY(!prefs()->Panel()->isVisible());
         QCOMPARE(int(form->settings.fmt.CodeSizeLimit), stored);
         QVERIFY(zktest::dialogs().errors.isEmpty());
     }
@@ -342,20 +341,19 @@ private slots:
     void typingInTheLimitFieldKeepsDigitsOnly() {
         open();
         openPanelOn(0);
-        prefs()->EditLimit->clear();
-        prefs()->EditLimit->setFocus();
-        QTest::keyClicks(prefs()->EditLimit, QStringLiteral("1a-2 +x3"));
-        QCOMPARE(prefs()->EditLimit->text(), QStringLiteral("123"));
-        zktest::typeText(prefs()->EditLimit, QStringLiteral("é😀4"));
-        QCOMPARE(prefs()->EditLimit->text(), QStringLiteral("1234"));
-        QTest::keyClick(prefs()->EditLimit, Qt::Key_Backspace);
-        QCOMPARE(prefs()->EditLimit->text(), QStringLiteral("123"));
-        QTest::keyClicks(prefs()->EditLimit, QStringLiteral("4567"));
-        QCOMPARE(prefs()->EditLimit->text(),
+        pref<QLineEdit>("EditLimit")->clear();
+        pref<QLineEdit>("EditLimit")->setFocus();
+        QTest::keyClicks(pref<QLineEdit>("EditLimit"), QStringLiteral("1a-2 +x3"));
+        QCOMPARE(pref<QLineEdit>("EditLimit")->text(), QStringLiteral("123"));
+        zktest::typeText(pref<QLineEdit>("EditLimit"), QStringLiteral("é😀4"));
+        QCOMPARE(pref<QLineEdit>("EditLimit")->text(), QStringLiteral("1234"));
+        QTest::keyClick(pref<QLineEdit>("EditLimit"), Qt::Key_Backspace);
+        QCOMPARE(pref<QLineEdit>("EditLimit")->text(), QStringLiteral("123"));
+        QTest::keyClicks(pref<QLineEdit>("EditLimit"), QStringLiteral("4567"));
+        QCOMPARE(pref<QLineEdit>("EditLimit")->text(),
                  QStringLiteral("12345")); // five characters at most
-        QTest::keyClick(prefs()->EditLimit, Qt::Key_Return);
-        QVERIFY(form->preferences()
-                    ->Panel9->isVisible()); // carriage return is let through, and does nothing
+        QTest::keyClick(pref<QLineEdit>("EditLimit"), Qt::Key_Return);
+        QVERIFY(prefs()->Panel()->isVisible()); // carriage return is let through, and does nothing
 
         // The handler itself: backspace, carriage return and digits pass; the rest is dropped.
         for (char16_t c : {u'\b', u'\r', u'0', u'9'}) {
@@ -374,14 +372,14 @@ private slots:
         open();
         form->settings.fmt.CodeSizeLimit = 77;
         openPanelOn(0);
-        prefs()->CheckReduire->setChecked(true);
-        prefs()->EditTextSign->setText(QStringLiteral("Sig"));
-        prefs()->EditLimit->clear();
-        prefs()->EditLimit->setFocus();
+        pref<QCheckBox>("CheckReduire")->setChecked(true);
+        pref<QLineEdit>("EditTextSign")->setText(QStringLiteral("Sig"));
+        pref<QLineEdit>("EditLimit")->clear();
+        pref<QLineEdit>("EditLimit")->setFocus();
         QGuiApplication::clipboard()->setText(QStringLiteral("12ab"));
-        QTest::keyClick(prefs()->EditLimit, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(prefs()->EditLimit->text(), QStringLiteral("12ab"));
-        prefs()->PageControl1->setCurrentIndex(4);
+        QTest::keyClick(pref<QLineEdit>("EditLimit"), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(pref<QLineEdit>("EditLimit")->text(), QStringLiteral("12ab"));
+        pref<QTabWidget>("PageControl1")->setCurrentIndex(4);
         pressOk();
         QCOMPARE(zktest::dialogs().errors,
                  QStringList{QStringLiteral("'12ab' is not a valid integer value")});
@@ -390,12 +388,12 @@ private slots:
         QCOMPARE(form->settings.fmt.SignatureText, std::string("Sig"));
         QCOMPARE(int(form->settings.PreferencesPage), 4);
         QCOMPARE(int(form->settings.fmt.CodeSizeLimit), 77);
-        QVERIFY(prefs()->Panel9->isVisible());
+        QVERIFY(prefs()->Panel()->isVisible());
         QCOMPARE(int(form->OpenPanel), 9);
         // Corrected, the next "Ok" closes it.
-        prefs()->EditLimit->setText(QStringLiteral("12"));
+        pref<QLineEdit>("EditLimit")->setText(QStringLiteral("12"));
         pressOk();
-        QVERIFY(!prefs()->Panel9->isVisible());
+        QVERIFY(!prefs()->Panel()->isVisible());
         QCOMPARE(int(form->settings.fmt.CodeSizeLimit), 12);
     }
 
@@ -407,9 +405,9 @@ private slots:
             form->LastCommand.clear();
             QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutScroll")),
                               Qt::RightButton);
-            QVERIFY(prefs()->Panel9->isVisible());
-            QCOMPARE(prefs()->PageControl1->currentIndex(), 3);
-            QCOMPARE(prefs()->PageControl1->tabText(3), QStringLiteral("Scrolling"));
+            QVERIFY(prefs()->Panel()->isVisible());
+            QCOMPARE(pref<QTabWidget>("PageControl1")->currentIndex(), 3);
+            QCOMPARE(pref<QTabWidget>("PageControl1")->tabText(3), QStringLiteral("Scrolling"));
             QCOMPARE(int(form->settings.fmt.ScrollingOn), on);
             QCOMPARE(form->findChild<QToolButton*>(QStringLiteral("BoutScroll"))->isChecked(),
                      on == 1);
@@ -417,7 +415,7 @@ private slots:
             // A second right click applies and closes.
             QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutScroll")),
                               Qt::RightButton);
-            QVERIFY(!prefs()->Panel9->isVisible());
+            QVERIFY(!prefs()->Panel()->isVisible());
             QCOMPARE(int(form->settings.fmt.ScrollingOn), on);
         }
     }
@@ -426,15 +424,15 @@ private slots:
         open();
         QVERIFY(form->ShowHint);
         openPanelOn(0);
-        QVERIFY(prefs()->CheckBulle->isChecked());
-        QTest::mouseClick(prefs()->CheckBulle, Qt::LeftButton);
+        QVERIFY(pref<QCheckBox>("CheckBulle")->isChecked());
+        QTest::mouseClick(pref<QCheckBox>("CheckBulle"), Qt::LeftButton);
         QVERIFY(form->ShowHint); // not before "Ok"
         pressOk();
         QVERIFY(!form->ShowHint);
         QCOMPARE(int(form->settings.ShowHints), 0);
         openPanelOn(0);
-        QVERIFY(!prefs()->CheckBulle->isChecked());
-        QTest::mouseClick(prefs()->CheckBulle, Qt::LeftButton);
+        QVERIFY(!pref<QCheckBox>("CheckBulle")->isChecked());
+        QTest::mouseClick(pref<QCheckBox>("CheckBulle"), Qt::LeftButton);
         pressOk();
         QVERIFY(form->ShowHint);
         QCOMPARE(int(form->settings.ShowHints), 1);
@@ -445,14 +443,14 @@ private slots:
         form->settings.fmt.SignatureText = "Avant";
         form->settings.fmt.GradientPresetIndex = 1;
         openPanelOn(1);
-        prefs()->EditTextSign->setText(QStringLiteral("Après"));
-        prefs()->CheckSpeed->setItemIndex(0);
+        pref<QLineEdit>("EditTextSign")->setText(QStringLiteral("Après"));
+        pref<zk::ui::RadioGroup>("CheckSpeed")->setItemIndex(0);
         zktest::dialogs().color = QColor(0x12, 0x34, 0x56);
-        QTest::mouseClick(prefs()->BoutTexteSignCoul, Qt::LeftButton);
-        prefs()->PageControl1->setCurrentIndex(2);
-        QTest::mouseClick(prefs()->BoutDeg1, Qt::LeftButton);
+        QTest::mouseClick(pref<QToolButton>("BoutTexteSignCoul"), Qt::LeftButton);
+        pref<QTabWidget>("PageControl1")->setCurrentIndex(2);
+        QTest::mouseClick(pref<QToolButton>("BoutDeg1"), Qt::LeftButton);
         QTest::mouseClick(form->BoutCode, Qt::LeftButton); // the code view takes its place
-        QVERIFY(!prefs()->Panel9->isVisible());
+        QVERIFY(!prefs()->Panel()->isVisible());
         QCOMPARE(int(form->OpenPanel), 8);
         QCOMPARE(form->settings.fmt.SignatureText, std::string("Avant"));
         QCOMPARE(int(form->settings.fmt.MarqueeSpeed), 1);
@@ -472,10 +470,10 @@ private slots:
             int page;
             QWidget* control;
         };
-        zk::ui::GradientChoices* choices = prefs()->Choices;
         const WheelCase cases[] = {
-            {0, prefs()->CombFormat},    {1, prefs()->CombTaille},  {2, choices->SliderTeinte},
-            {2, choices->SliderEtendue}, {2, choices->CombTypeDeg},
+            {0, pref<QComboBox>("CombFormat")},  {1, pref<QComboBox>("CombTaille")},
+            {2, pref<QSlider>("SliderTeinte")},  {2, pref<QSlider>("SliderEtendue")},
+            {2, pref<QComboBox>("CombTypeDeg")},
         };
         const auto value = [](QWidget* w) {
             return w->property(qobject_cast<QComboBox*>(w) ? "currentIndex" : "value").toInt();
@@ -486,7 +484,8 @@ private slots:
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(w, &wheel);
         };
-        auto* rows = prefs()->TabSheet1->findChild<QScrollArea*>(QStringLiteral("GeneralRows"));
+        auto* rows =
+            pref<QWidget>("TabSheet1")->findChild<QScrollArea*>(QStringLiteral("GeneralRows"));
         QVERIFY(rows);
         for (const WheelCase& c : cases) {
             openPanelOn(c.page);
@@ -513,7 +512,7 @@ private slots:
             turn(c.control, delta);
             QVERIFY2(value(c.control) != before, c.control->objectName().toLatin1());
             QTest::keyClick(c.control, Qt::Key_Escape); // closed, nothing applied
-            QVERIFY(!prefs()->Panel9->isVisible());
+            QVERIFY(!prefs()->Panel()->isVisible());
         }
         QCOMPARE(int(form->options.OutputFormat), 0);
     }
@@ -523,13 +522,13 @@ private slots:
         prefs()->BoutPreferencesClick();
         QCOMPARE(zktest::dialogs().errors,
                  QStringList{QStringLiteral("List index out of bounds (6)")});
-        QVERIFY(!prefs()->Panel9->isVisible());
+        QVERIFY(!prefs()->Panel()->isVisible());
         QCOMPARE(int(form->OpenPanel), 0);
         // A right click sets a valid tab first and opens it.
         QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutVague")),
                           Qt::RightButton);
-        QVERIFY(prefs()->Panel9->isVisible());
-        QCOMPARE(prefs()->PageControl1->currentIndex(), 4);
+        QVERIFY(prefs()->Panel()->isVisible());
+        QCOMPARE(pref<QTabWidget>("PageControl1")->currentIndex(), 4);
     }
 
     // ---- "Dégradé" ----
@@ -541,9 +540,11 @@ private slots:
         // The current gradient is reloaded from the selected preset.
         QCOMPARE(f.GradientStartColor, zk::kDefaultPresetStartColors[3]);
         QCOMPARE(f.GradientEndColor, zk::kDefaultPresetEndColors[3]);
-        QCOMPARE(prefs()->Degrade->startColor(), zk::kDefaultPresetStartColors[3]);
-        QCOMPARE(prefs()->Degrade->endColor(), zk::kDefaultPresetEndColors[3]);
-        QCOMPARE(prefs()->LabDeg->x(), 104 + 40 * 3);
+        QCOMPARE(pref<zk::ui::GradientSwatch>("Degrade")->startColor(),
+                 zk::kDefaultPresetStartColors[3]);
+        QCOMPARE(pref<zk::ui::GradientSwatch>("Degrade")->endColor(),
+                 zk::kDefaultPresetEndColors[3]);
+        QCOMPARE(pref<QLabel>("LabDeg")->x(), 104 + 40 * 3);
         for (int k = 0; k < 8; ++k) {
             zk::ui::GradientSwatch* swatch = prefs()->PresetSwatch(k);
             QCOMPARE(swatch->objectName(), QStringLiteral("Grad%1").arg(k));
@@ -551,7 +552,7 @@ private slots:
             QCOMPARE(swatch->endColor(), zk::kDefaultPresetEndColors[std::size_t(k)]);
         }
         // Drawn: the start colour at the left edge, the end colour at the right.
-        for (QWidget* swatch : {static_cast<QWidget*>(prefs()->Degrade),
+        for (QWidget* swatch : {static_cast<QWidget*>(pref<zk::ui::GradientSwatch>("Degrade")),
                                 static_cast<QWidget*>(prefs()->PresetSwatch(3))}) {
             const Painted p = painted(swatch);
             QVERIFY(near(p.left, QColor(0xFF, 0x80, 0x00)));  // orange
@@ -573,10 +574,10 @@ private slots:
         QCOMPARE(int(f.GradientPresetIndex), 5);
         QCOMPARE(f.GradientStartColor, 0x000000);
         QCOMPARE(f.GradientEndColor, 0xFFFFFF);
-        QCOMPARE(prefs()->Degrade->startColor(), 0x000000);
-        QCOMPARE(prefs()->Degrade->endColor(), 0xFFFFFF);
-        QCOMPARE(prefs()->LabDeg->x(), 104 + 40 * 5);
-        const Painted p = painted(prefs()->Degrade);
+        QCOMPARE(pref<zk::ui::GradientSwatch>("Degrade")->startColor(), 0x000000);
+        QCOMPARE(pref<zk::ui::GradientSwatch>("Degrade")->endColor(), 0xFFFFFF);
+        QCOMPARE(pref<QLabel>("LabDeg")->x(), 104 + 40 * 5);
+        const Painted p = painted(pref<zk::ui::GradientSwatch>("Degrade"));
         QVERIFY(near(p.left, Qt::black));
         QVERIFY(near(p.right, Qt::white));
         // It acts at once: closing without "Ok" keeps it.
@@ -586,11 +587,10 @@ private slots:
 
     void colourButtonsEditTheSelectedPresetToo() {
         struct Case {
-            QToolButton* PreferencesPanel::*button;
+            const char* button;
             bool end;
         };
-        const Case cases[] = {{&PreferencesPanel::BoutDeg1, false},
-                              {&PreferencesPanel::BoutDeg2, true}};
+        const Case cases[] = {{"BoutDeg1", false}, {"BoutDeg2", true}};
         open();
         for (const Case& c : cases) {
             form->settings.fmt = zk::FormattingState();
@@ -601,7 +601,7 @@ private slots:
 
             // Cancelled: nothing changes.
             zktest::dialogs().color.reset();
-            QTest::mouseClick(prefs()->*c.button, Qt::LeftButton);
+            QTest::mouseClick(pref<QToolButton>(c.button), Qt::LeftButton);
             QCOMPARE(zktest::dialogs().colorOffered, rgb(c.end ? 0xFF0080 : 0x0080FF));
             QCOMPARE(form->settings.fmt.GradientStartColor, before.GradientStartColor);
             QCOMPARE(form->settings.fmt.GradientEndColor, before.GradientEndColor);
@@ -609,11 +609,13 @@ private slots:
             QVERIFY(form->settings.fmt.PresetEndColors == before.PresetEndColors);
 
             zktest::dialogs().color = rgb(chosen);
-            QTest::mouseClick(prefs()->*c.button, Qt::LeftButton);
+            QTest::mouseClick(pref<QToolButton>(c.button), Qt::LeftButton);
             const zk::FormattingState& f = form->settings.fmt;
             QCOMPARE(c.end ? f.GradientEndColor : f.GradientStartColor, chosen);
             QCOMPARE(c.end ? f.PresetEndColors[3] : f.PresetStartColors[3], chosen);
-            QCOMPARE(c.end ? prefs()->Degrade->endColor() : prefs()->Degrade->startColor(), chosen);
+            QCOMPARE(c.end ? pref<zk::ui::GradientSwatch>("Degrade")->endColor()
+                           : pref<zk::ui::GradientSwatch>("Degrade")->startColor(),
+                     chosen);
             zk::ui::GradientSwatch* grad3 = prefs()->PresetSwatch(3);
             QCOMPARE(c.end ? grad3->endColor() : grad3->startColor(), chosen);
             for (int k = 0; k < 8; ++k) {
@@ -626,7 +628,9 @@ private slots:
             // Closed and opened again: Degrade and Grad3 both show the changed colour.
             form->CloseOverlayPanels();
             openPanelOn(2);
-            QCOMPARE(c.end ? prefs()->Degrade->endColor() : prefs()->Degrade->startColor(), chosen);
+            QCOMPARE(c.end ? pref<zk::ui::GradientSwatch>("Degrade")->endColor()
+                           : pref<zk::ui::GradientSwatch>("Degrade")->startColor(),
+                     chosen);
             QCOMPARE(c.end ? grad3->endColor() : grad3->startColor(), chosen);
             const Painted p = painted(grad3);
             QVERIFY(near(c.end ? p.right : p.left, rgb(chosen)));
@@ -638,14 +642,14 @@ private slots:
         open();
         form->settings.fmt.GradientPresetIndex = 7;
         openPanelOn(2);
-        QTest::mouseClick(prefs()->BoutInverse, Qt::LeftButton);
+        QTest::mouseClick(pref<QToolButton>("BoutInverse"), Qt::LeftButton);
         const zk::FormattingState& f = form->settings.fmt;
         QCOMPARE(f.GradientStartColor, 0x0000FF);
         QCOMPARE(f.GradientEndColor, 0x000080);
         QCOMPARE(f.PresetStartColors[7], 0x0000FF);
         QCOMPARE(f.PresetEndColors[7], 0x000080);
         QCOMPARE(prefs()->PresetSwatch(7)->startColor(), 0x0000FF);
-        QCOMPARE(prefs()->Degrade->endColor(), 0x000080);
+        QCOMPARE(pref<zk::ui::GradientSwatch>("Degrade")->endColor(), 0x000080);
         QCOMPARE(f.PresetStartColors[6], zk::kDefaultPresetStartColors[6]);
     }
 
@@ -665,9 +669,9 @@ private slots:
         for (const Case& c : cases) {
             form->settings.fmt.GradientSymmetry = static_cast<std::uint8_t>(c.symmetry);
             openPanelOn(2);
-            QCOMPARE(prefs()->CheckDouble->isChecked(), c.shown);
+            QCOMPARE(pref<QCheckBox>("CheckDouble")->isChecked(), c.shown);
             if (c.click)
-                QTest::mouseClick(prefs()->CheckDouble, Qt::LeftButton);
+                QTest::mouseClick(pref<QCheckBox>("CheckDouble"), Qt::LeftButton);
             pressOk();
             QCOMPARE(int(form->settings.fmt.GradientSymmetry), c.stored);
         }
@@ -679,13 +683,13 @@ private slots:
         zk::FormattingState& f = form->settings.fmt;
         QCOMPARE(f.GradientStartColor, 0x123456); // kept: there is no preset 9 to reload
         zktest::dialogs().color = QColor(1, 2, 3);
-        QTest::mouseClick(prefs()->BoutDeg2, Qt::LeftButton);
-        QTest::mouseClick(prefs()->BoutInverse, Qt::LeftButton);
+        QTest::mouseClick(pref<QToolButton>("BoutDeg2"), Qt::LeftButton);
+        QTest::mouseClick(pref<QToolButton>("BoutInverse"), Qt::LeftButton);
         QCOMPARE(f.GradientStartColor, 0x030201);
         QCOMPARE(f.GradientEndColor, 0x123456);
         QVERIFY(f.PresetStartColors == zk::kDefaultPresetStartColors);
         QVERIFY(f.PresetEndColors == zk::kDefaultPresetEndColors);
-        QCOMPARE(prefs()->Degrade->startColor(), 0x030201);
+        QCOMPARE(pref<zk::ui::GradientSwatch>("Degrade")->startColor(), 0x030201);
     }
 
     // ---- "Signature" ----
@@ -695,13 +699,13 @@ private slots:
         form->settings.fmt.SignatureColor = 0x0000FF;
         openPanelOn(1);
         zktest::dialogs().color.reset();
-        QTest::mouseClick(prefs()->BoutTexteSignCoul, Qt::LeftButton);
+        QTest::mouseClick(pref<QToolButton>("BoutTexteSignCoul"), Qt::LeftButton);
         QCOMPARE(zktest::dialogs().colorOffered, QColor(255, 0, 0));
         QCOMPARE(form->settings.fmt.SignatureColor, 0x0000FF);
         zktest::dialogs().color = QColor(0, 128, 255);
-        QTest::mouseClick(prefs()->BoutTexteSignCoul, Qt::LeftButton);
+        QTest::mouseClick(pref<QToolButton>("BoutTexteSignCoul"), Qt::LeftButton);
         QCOMPARE(form->settings.fmt.SignatureColor, 0xFF8000);
-        QVERIFY(prefs()->Panel9->isVisible());
+        QVERIFY(prefs()->Panel()->isVisible());
         form->CloseOverlayPanels(); // not confirmed, but already taken
         QCOMPARE(form->settings.fmt.SignatureColor, 0xFF8000);
     }
@@ -712,12 +716,12 @@ private slots:
         form->settings.fmt.FontFace = "Verdana";
         form->settings.fmt.SignatureText = "Ancien";
         openPanelOn(1);
-        prefs()->EditTextSign->setText(QStringLiteral("Léa"));
-        prefs()->CombTaille->setCurrentIndex(6);
-        prefs()->EditImgSign->setText(QStringLiteral("pic.gif"));
-        prefs()->EditLinkImgSign->setText(QStringLiteral("lea@example.org"));
-        QTest::mouseClick(prefs()->CheckTxtImg->item(1), Qt::LeftButton);
-        QTest::mouseClick(prefs()->BoutApercuSign, Qt::LeftButton);
+        pref<QLineEdit>("EditTextSign")->setText(QStringLiteral("Léa"));
+        pref<QComboBox>("CombTaille")->setCurrentIndex(6);
+        pref<QLineEdit>("EditImgSign")->setText(QStringLiteral("pic.gif"));
+        pref<QLineEdit>("EditLinkImgSign")->setText(QStringLiteral("lea@example.org"));
+        QTest::mouseClick(pref<zk::ui::RadioGroup>("CheckTxtImg")->item(1), Qt::LeftButton);
+        QTest::mouseClick(pref<QToolButton>("BoutApercuSign"), Qt::LeftButton);
         QCOMPARE(form->LastCommand, QStringLiteral("BoutApercuSignClick"));
 
         const QByteArray expected =
@@ -727,9 +731,10 @@ private slots:
             "a</b></font>\r\n</body></html>\r\n";
         QCOMPARE(zktest::readFile(folder->file(QStringLiteral("Data/Temp/TempHTML.html"))),
                  expected);
-        QVERIFY(prefs()->WebB3);
-        QCOMPARE(prefs()->WebB3->parentWidget(), prefs()->TabSheet2);
-        const QString body = zktest::waitForBody(prefs()->WebB3, QStringLiteral("Léa"));
+        QVERIFY(prefs()->Panel()->findChild<QWebEngineView*>(QStringLiteral("WebB3")));
+        QCOMPARE(pref<QWebEngineView>("WebB3")->parentWidget(), pref<QWidget>("TabSheet2"));
+        const QString body =
+            zktest::waitForBody(pref<QWebEngineView>("WebB3"), QStringLiteral("Léa"));
         QVERIFY2(body.contains(QStringLiteral("<a href=\"mailto:lea@example.org\"><img "
                                               "src=\"pic.gif\" border=\"0\"></a>&nbsp;<font "
                                               "size=\"1\" face=\"Verdana\" color=\"#FF0000\"><b>"
@@ -744,29 +749,30 @@ private slots:
         open();
         QTRY_VERIFY(form->isActiveWindow());
         openPanelOn(1);
-        QVERIFY(prefs()->WebB3);
+        QVERIFY(prefs()->Panel()->findChild<QWebEngineView*>(QStringLiteral("WebB3")));
         QTRY_VERIFY(form->isActiveWindow());
-        prefs()->EditTextSign->setFocus();
-        QTest::keyClicks(prefs()->EditTextSign, QStringLiteral("abc"));
-        QCOMPARE(prefs()->EditTextSign->text(), QStringLiteral("abc"));
+        pref<QLineEdit>("EditTextSign")->setFocus();
+        QTest::keyClicks(pref<QLineEdit>("EditTextSign"), QStringLiteral("abc"));
+        QCOMPARE(pref<QLineEdit>("EditTextSign")->text(), QStringLiteral("abc"));
     }
 
     void openingThePanelPreviewsTheSignatureEvenWhenEmpty() {
         open();
         form->settings.fmt.FontFace = "Arial";
         openPanelOn(0);
-        QVERIFY(prefs()->WebB3);
+        QVERIFY(prefs()->Panel()->findChild<QWebEngineView*>(QStringLiteral("WebB3")));
         QCOMPARE(zktest::readFile(folder->file(QStringLiteral("Data/Temp/TempHTML.html"))),
                  QByteArray("<html><head></head><body>\r\n"
                             "<font size=\"1\" face=\"Arial\" color=\"#000000\"><b></b></font>&nbsp"
                             "\r\n</body></html>\r\n"));
-        const QString body = zktest::waitForBody(prefs()->WebB3, QStringLiteral("<b></b>"));
+        const QString body =
+            zktest::waitForBody(pref<QWebEngineView>("WebB3"), QStringLiteral("<b></b>"));
         QVERIFY2(body.contains(QStringLiteral("<b></b></font>&nbsp;")), qPrintable(body));
         // The text from the state shows the next time the panel opens.
         pressOk();
         form->settings.fmt.SignatureText = "Bonjour";
         openPanelOn(1);
-        QVERIFY(zktest::waitForBody(prefs()->WebB3, QStringLiteral("Bonjour"))
+        QVERIFY(zktest::waitForBody(pref<QWebEngineView>("WebB3"), QStringLiteral("Bonjour"))
                     .contains(QStringLiteral("<b>Bonjour</b>")));
     }
 
@@ -783,7 +789,7 @@ private slots:
         QVERIFY(zktest::dialogs().errors.isEmpty());
         // The banner lies over the open panel; the panel's own "Ok" still works.
         pressOk();
-        QVERIFY(!prefs()->Panel9->isVisible());
+        QVERIFY(!prefs()->Panel()->isVisible());
     }
 
     // ---- "A propos..." ----
@@ -792,16 +798,16 @@ private slots:
         open();
         openPanelOn(5);
         struct Case {
-            QLabel* PreferencesPanel::*label;
+            const char* label;
             const char* text;
             QColor from, to;
         };
         const Case cases[] = {
-            {&PreferencesPanel::ZelkoInfo1, "ZelkoHTML", QColor(255, 0, 0), QColor(255, 255, 0)},
-            {&PreferencesPanel::ZelkoInfo2, "Quorvane 2001", QColor(128, 0, 0), QColor(0, 128, 0)},
+            {"ZelkoInfo1", "ZelkoHTML", QColor(255, 0, 0), QColor(255, 255, 0)},
+            {"ZelkoInfo2", "Quorvane 2001", QColor(128, 0, 0), QColor(0, 128, 0)},
         };
         for (const Case& c : cases) {
-            QLabel* label = prefs()->*c.label;
+            QLabel* label = pref<QLabel>(c.label);
             QCOMPARE(label->accessibleName(), QString::fromUtf8(c.text));
             const QImage image = label->pixmap().toImage();
             QVERIFY(!image.isNull());
@@ -828,7 +834,7 @@ private slots:
             QVERIFY2(near(left, c.from, 80), qPrintable(left.name()));
             QVERIFY2(near(right, c.to, 80), qPrintable(right.name()));
         }
-        QCOMPARE(prefs()->ImageLogo->pixmap().size(), QSize(32, 32));
+        QCOMPARE(pref<QLabel>("ImageLogo")->pixmap().size(), QSize(32, 32));
     }
 
     // "Format du code" confirmed changes the code view at once; the rows of the options go
@@ -840,25 +846,25 @@ private slots:
         QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutDegrade")),
                           Qt::LeftButton);
         QTest::mouseClick(form->BoutCode, Qt::LeftButton);
-        QTRY_VERIFY(form->codeOutput()->Memo2->toPlainText().contains(QStringLiteral("<font")));
-        QVERIFY(!form->codeOutput()->Memo2->toPlainText().contains(QStringLiteral("[color=")));
+        QTRY_VERIFY(zktest::codeText(*form)->toPlainText().contains(QStringLiteral("<font")));
+        QVERIFY(!zktest::codeText(*form)->toPlainText().contains(QStringLiteral("[color=")));
 
         openPanelOn(0);
-        QVERIFY(prefs()->CheckApercuDirect->isChecked());
-        QVERIFY(prefs()->CheckCopieRiche->isChecked());
-        QVERIFY(!prefs()->CheckPourcent->isEnabled());
-        prefs()->CombFormat->setCurrentIndex(2);
-        QVERIFY(prefs()->LabNoteBBCode->isVisible());
-        QVERIFY(prefs()->CheckPourcent->isEnabled());
-        prefs()->CheckApercuDirect->setChecked(false);
-        prefs()->CheckCompact->setChecked(true);
-        prefs()->CheckPourcent->setChecked(true);
-        prefs()->CheckCopieRiche->setChecked(false);
+        QVERIFY(pref<QCheckBox>("CheckApercuDirect")->isChecked());
+        QVERIFY(pref<QCheckBox>("CheckCopieRiche")->isChecked());
+        QVERIFY(!pref<QCheckBox>("CheckPourcent")->isEnabled());
+        pref<QComboBox>("CombFormat")->setCurrentIndex(2);
+        QVERIFY(pref<QLabel>("LabNoteBBCode")->isVisible());
+        QVERIFY(pref<QCheckBox>("CheckPourcent")->isEnabled());
+        pref<QCheckBox>("CheckApercuDirect")->setChecked(false);
+        pref<QCheckBox>("CheckCompact")->setChecked(true);
+        pref<QCheckBox>("CheckPourcent")->setChecked(true);
+        pref<QCheckBox>("CheckCopieRiche")->setChecked(false);
         pressOk();
-        QVERIFY(!prefs()->Panel9->isVisible());
+        QVERIFY(!prefs()->Panel()->isVisible());
         QTest::mouseClick(form->BoutCode, Qt::LeftButton);
-        QTRY_VERIFY(form->codeOutput()->Memo2->isVisible());
-        const QString code = form->codeOutput()->Memo2->toPlainText();
+        QTRY_VERIFY(zktest::codeText(*form)->isVisible());
+        const QString code = zktest::codeText(*form)->toPlainText();
         QVERIFY2(code.contains(QStringLiteral("[color=#")), qPrintable(code));
         QVERIFY2(!code.contains(QStringLiteral("<font")), qPrintable(code));
 
@@ -876,20 +882,20 @@ private slots:
         QCOMPARE(int(form->options.OutputFormat), 2);
         QCOMPARE(int(form->options.LivePreview), 0);
         openPanelOn(0);
-        QCOMPARE(prefs()->CombFormat->currentIndex(), 2);
-        QVERIFY(!prefs()->CheckApercuDirect->isChecked());
-        QVERIFY(prefs()->CheckCompact->isChecked());
-        QVERIFY(prefs()->CheckPourcent->isChecked());
-        QVERIFY(!prefs()->CheckCopieRiche->isChecked());
+        QCOMPARE(pref<QComboBox>("CombFormat")->currentIndex(), 2);
+        QVERIFY(!pref<QCheckBox>("CheckApercuDirect")->isChecked());
+        QVERIFY(pref<QCheckBox>("CheckCompact")->isChecked());
+        QVERIFY(pref<QCheckBox>("CheckPourcent")->isChecked());
+        QVERIFY(!pref<QCheckBox>("CheckCopieRiche")->isChecked());
         // Back to the classic form: the live preview on again, the code classic.
-        prefs()->CombFormat->setCurrentIndex(0);
-        prefs()->CheckCompact->setChecked(false);
-        prefs()->CheckApercuDirect->setChecked(true);
+        pref<QComboBox>("CombFormat")->setCurrentIndex(0);
+        pref<QCheckBox>("CheckCompact")->setChecked(false);
+        pref<QCheckBox>("CheckApercuDirect")->setChecked(true);
         pressOk();
         QCOMPARE(int(form->options.LivePreview), 1);
         QTest::mouseClick(form->BoutCode, Qt::LeftButton);
-        QTRY_VERIFY(form->codeOutput()->Memo2->isVisible());
-        QVERIFY(form->codeOutput()->Memo2->toPlainText().contains(QStringLiteral("<font")));
+        QTRY_VERIFY(zktest::codeText(*form)->isVisible());
+        QVERIFY(zktest::codeText(*form)->toPlainText().contains(QStringLiteral("<font")));
     }
 };
 

@@ -206,7 +206,7 @@ private slots:
         QVERIFY(form->isVisible());
         zktest::typeText(form->Memo1, QStringLiteral("ça marche"));
         QTest::keyClick(form->Memo1, Qt::Key_F12);
-        QVERIFY(zktest::waitForBody(form->codeOutput()->WebB, QStringLiteral("marche"))
+        QVERIFY(zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("marche"))
                     .contains(QStringLiteral("ça marche")));
         // The next shutdown rewrites the whole file, and the next start reads it.
         form->close();
@@ -307,8 +307,8 @@ private slots:
             QVERIFY2(form->PanError->isVisible(), c.what);
             QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
             QVERIFY2(zktest::dialogs().errors.isEmpty(), c.what);
-            QTRY_VERIFY2(form->codeOutput()->WebB, c.what); // made after the first paint
-            QCOMPARE(form->codeOutput()->WebB->url(), QUrl());
+            QTRY_VERIFY2(zktest::browserPane(*form), c.what); // made after the first paint
+            QCOMPARE(zktest::browserPane(*form)->url(), QUrl());
             form->BoutErrorClick();
             // F12 cannot write the page either: said again, and the window goes on.
             form->Memo1->setPlainText(QStringLiteral("texte"));

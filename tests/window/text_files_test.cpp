@@ -194,7 +194,7 @@ private slots:
     }
 
     void pagesAndPicturesAreShownNotLoaded() {
-        QTRY_VERIFY(form->codeOutput()->WebB != nullptr);
+        QTRY_VERIFY(zktest::browserPane(*form));
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QVERIFY(picture.save(doc(QStringLiteral("Photo.JPG")), "PNG"));
@@ -208,12 +208,12 @@ private slots:
         form->textTools()->OpenFileByPath(doc(QStringLiteral("Accueil.HTM")));
         QCOMPARE(textOf(form->Memo1), QStringLiteral("texte"));
         QCOMPARE(int(form->OpenPanel), 0); // the pane is not left behind a panel
-        QVERIFY(zktest::waitForBody(form->codeOutput()->WebB, QStringLiteral("ouvert"))
+        QVERIFY(zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("ouvert"))
                     .contains(QStringLiteral("Café <b>ouvert</b>")));
 
         for (const QString& name : {QStringLiteral("Photo.JPG"), QStringLiteral("page.htmlx")}) {
             form->textTools()->OpenFileByPath(doc(name));
-            QTRY_COMPARE(form->codeOutput()->WebB->url().toLocalFile(), doc(name));
+            QTRY_COMPARE(zktest::browserPane(*form)->url().toLocalFile(), doc(name));
             QCOMPARE(textOf(form->Memo1), QStringLiteral("texte"));
         }
 
@@ -272,9 +272,9 @@ private slots:
                                                               "a,\r\nbonjour"));
         form.reset();
         form = zktest::openWindow(*folder, true, {doc(QStringLiteral("lettre.txt"))});
-        QTRY_VERIFY(form->codeOutput()->WebB != nullptr);
+        QTRY_VERIFY(zktest::browserPane(*form));
         const QString body =
-            zktest::waitForBody(form->codeOutput()->WebB, QStringLiteral("bonjour"));
+            zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("bonjour"));
         QVERIFY2(body.contains(QStringLiteral("Chère Léa,<br>bonjour")), qPrintable(body));
     }
 
@@ -296,7 +296,7 @@ private slots:
 
         // The HTML entry: the page is the wrapped fragment; the code view, which does not
         // carry it, keeps what it holds.
-        form->codeOutput()->Memo2->setPlainText(QStringLiteral("vue du code"));
+        zktest::codeText(*form)->setPlainText(QStringLiteral("vue du code"));
         QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontGras")),
                           Qt::LeftButton);
         saveAs(QStringLiteral("lettre.txt"), kHtmlEntry);
@@ -306,7 +306,7 @@ private slots:
         QVERIFY2(page.contains("<b>Ch\xE8re L\xE9"
                                "a,<br>\xE0 bient\xF4t</b>"),
                  page.constData());
-        QCOMPARE(textOf(form->codeOutput()->Memo2), QStringLiteral("vue du code"));
+        QCOMPARE(textOf(zktest::codeText(*form)), QStringLiteral("vue du code"));
         // The page is the last fragment wrapped; the fragment itself is kept as it was made.
         QCOMPARE(QString::fromLatin1(page),
                  QStringLiteral("<html><head></head>") +
@@ -449,27 +449,27 @@ private slots:
         form->Memo1->setPlainText(QStringLiteral("texte"));
         form->codeOutput()->BoutCodeClick();
         QCOMPARE(int(form->OpenPanel), 8);
-        const QString code = textOf(form->codeOutput()->Memo2);
+        const QString code = textOf(zktest::codeText(*form));
         QVERIFY(code.contains(QStringLiteral("texte")));
         form->textTools()->UndoFromClipboard = 1;
         form->textTools()->ToutSelectionner1Click();
-        QTRY_VERIFY(form->codeOutput()->Memo2->hasFocus());
-        QCOMPARE(form->codeOutput()->Memo2->textCursor().selectedText(), code);
+        QTRY_VERIFY(zktest::codeText(*form)->hasFocus());
+        QCOMPARE(zktest::codeText(*form)->textCursor().selectedText(), code);
         form->textTools()->BoutCopierClick();
         QCOMPARE(zk::platform::clipboardText(), code);
         form->textTools()->BoutCouperClick();
-        QCOMPARE(textOf(form->codeOutput()->Memo2), QString());
+        QCOMPARE(textOf(zktest::codeText(*form)), QString());
         form->textTools()->BoutCollerClick();
-        QCOMPARE(textOf(form->codeOutput()->Memo2), code);
+        QCOMPARE(textOf(zktest::codeText(*form)), code);
         form->textTools()->BoutUndoClick(); // the code view's own undo takes the paste back
-        QCOMPARE(textOf(form->codeOutput()->Memo2), QString());
+        QCOMPARE(textOf(zktest::codeText(*form)), QString());
         QCOMPARE(textOf(form->Memo1), QStringLiteral("texte"));
         QCOMPARE(zk::platform::clipboardText(), code);
         QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
         // New still empties Memo1.
         form->textTools()->BoutNouveauClick();
         QCOMPARE(textOf(form->Memo1), QString());
-        QCOMPARE(textOf(form->codeOutput()->Memo2), QString());
+        QCOMPARE(textOf(zktest::codeText(*form)), QString());
     }
 };
 

@@ -179,17 +179,18 @@ private slots:
     void editCommandsFollowTheOpenCodeView() {
         Setup s;
         s.editor->setPlainText(QStringLiteral("texte"));
-        s.code->Memo2->setPlainText(QStringLiteral("<b>code</b>"));
+        named<QPlainTextEdit>(&s.host.window, "Memo2")->setPlainText(QStringLiteral("<b>code</b>"));
         s.part->UndoFromClipboard = 1;
         s.host.openPanel = zk::platform::OverlayPanel::CodeView;
-        QCOMPARE(s.part->EditTarget(), s.code->Memo2);
+        QCOMPARE(s.part->EditTarget(), named<QPlainTextEdit>(&s.host.window, "Memo2"));
         s.part->ToutSelectionner1Click();
         s.part->Copier1Click();
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("<b>code</b>"));
         QCOMPARE(int(s.part->UndoFromClipboard), 1);
         s.part->BoutNouveauClick();
         QVERIFY(s.editor->toPlainText().isEmpty());
-        QCOMPARE(s.code->Memo2->toPlainText(), QStringLiteral("<b>code</b>"));
+        QCOMPARE(named<QPlainTextEdit>(&s.host.window, "Memo2")->toPlainText(),
+                 QStringLiteral("<b>code</b>"));
         s.host.openPanel = zk::platform::OverlayPanel::None;
         QCOMPARE(s.part->EditTarget(), s.editor);
     }

@@ -254,10 +254,10 @@ private slots:
         setText(QStringLiteral("abc"));
         form->codeOutput()->BoutCodeClick();
         QCOMPARE(int(form->OpenPanel), 8);
-        const QString code = textOf(form->codeOutput()->Memo2);
+        const QString code = textOf(zktest::codeText(*form));
         form->textTools()->C4Click();
         QCOMPARE(textOf(form->Memo1), QStringLiteral("ABC"));
-        QCOMPARE(textOf(form->codeOutput()->Memo2), code);
+        QCOMPARE(textOf(zktest::codeText(*form)), code);
         // Undo acts on the code view while it is shown, and leaves Memo1 alone.
         form->textTools()->BoutUndoClick();
         QCOMPARE(textOf(form->Memo1), QStringLiteral("ABC"));

@@ -81,11 +81,11 @@ private slots:
         WarningRecorder warnings;
         auto form = zktest::openWindow(folder);
         QTRY_VERIFY(form->isActiveWindow());
-        QTRY_VERIFY(form->codeOutput()->WebB != nullptr);
+        QTRY_VERIFY(zktest::browserPane(*form));
 
         QTest::keyClicks(form->Memo1, QStringLiteral("Bonjour Wayland"));
         QTest::keyClick(form->Memo1, Qt::Key_F12);
-        QVERIFY(zktest::waitForBody(form->codeOutput()->WebB, QStringLiteral("Bonjour Wayland"))
+        QVERIFY(zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("Bonjour Wayland"))
                     .contains(QStringLiteral("Bonjour Wayland")));
 
         form->BoutClipBoard->click();
@@ -110,7 +110,7 @@ private slots:
         WarningRecorder warnings;
         auto form = zktest::openWindow(folder);
         QTRY_VERIFY(form->isActiveWindow());
-        QTRY_VERIFY(form->codeOutput()->WebB != nullptr);
+        QTRY_VERIFY(zktest::browserPane(*form));
         QVERIFY(!form->TrayAvailable());
 
         for (const int expected : {1, 0, 1}) {

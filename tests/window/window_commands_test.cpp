@@ -181,6 +181,13 @@ private:
     std::unique_ptr<AppFolder> folder;
     std::unique_ptr<TForm1> form;
 
+    // The preferences panel's widget of type T named name.
+    template <class T> T* pref(const char* name) const {
+        return zktest::named<T>(form->preferences()->Panel(), name);
+    }
+    // The image panel's object of type T named name: its widgets, its prompt's, its menu's.
+    template <class T> T* img(const char* name) const { return zktest::named<T>(form.get(), name); }
+
 private slots:
     void init() {
         zktest::dialogs() = zktest::FakeDialogs();
@@ -212,25 +219,26 @@ private slots:
         QCOMPARE(form->statusBarClock()->Timer1->interval(), 1000);
         QVERIFY(form->statusBarClock()->Timer1->isActive());
         // The browser pane comes once the window has been painted.
-        QTRY_VERIFY(form->codeOutput()->WebB != nullptr);
-        QCOMPARE(form->codeOutput()->WebB->geometry(), QRect(0, 216, 512, 180));
-        QVERIFY(form->codeOutput()->WebB->isVisible());
+        QTRY_VERIFY(zktest::browserPane(*form));
+        QCOMPARE(zktest::browserPane(*form)->geometry(), QRect(0, 216, 512, 180));
+        QVERIFY(zktest::browserPane(*form)->isVisible());
         // Overlay panels wait parked below the client area.
         for (QWidget* p :
-             {form->findChild<QWidget*>(QStringLiteral("Panel3")), form->imagePanel()->Panel7,
-              form->imagePanel()->Panel6, form->codeOutput()->Panel8, form->preferences()->Panel9,
-              static_cast<QWidget*>(form->PanError)}) {
+             {form->findChild<QWidget*>(QStringLiteral("Panel3")), form->imagePanel()->ListsPanel(),
+              form->imagePanel()->ListPrompt(), form->codeOutput()->CodeViewPanel(),
+              form->preferences()->Panel(), static_cast<QWidget*>(form->PanError)}) {
             QVERIFY2(!p->isVisible(), qPrintable(p->objectName()));
             QCOMPARE(p->pos(), QPoint(0, 436));
         }
         QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Panel3"))->size(), QSize(280, 288));
-        QCOMPARE(form->imagePanel()->Panel6->size(), QSize(180, 146));
+        QCOMPARE(form->imagePanel()->ListPrompt()->size(), QSize(180, 146));
         QCOMPARE(form->PanError->size(), QSize(276, 116));
         QCOMPARE(form->LabError->size(), QSize(248, 48));
         QCOMPARE(form->BoutError->text(), QStringLiteral("Ok"));
-        QVERIFY(form->imagePanel()->WebB2 == nullptr); // made when the image panel needs it
-        QVERIFY(form->preferences()->WebB3 == nullptr);
-        QCOMPARE(form->codeOutput()->Memo2->palette().color(QPalette::Base), QColor(255, 255, 221));
+        QVERIFY(!form->findChild<QWebEngineView*>(
+            QStringLiteral("WebB2"))); // made when the image panel needs it
+        QVERIFY(!form->preferences()->Panel()->findChild<QWebEngineView*>(QStringLiteral("WebB3")));
+        QCOMPARE(zktest::codeText(*form)->palette().color(QPalette::Base), QColor(255, 255, 221));
     }
 
     void buttonsHaveTooltipKindAndHandler() {
@@ -499,24 +507,24 @@ private slots:
             QToolButton* b = c.button;
             form->LastCommand.clear();
             QTest::mouseClick(b, Qt::RightButton);
-            QVERIFY2(form->preferences()->Panel9->isVisible(), qPrintable(b->objectName()));
-            QCOMPARE(form->preferences()->PageControl1->currentIndex(), c.page);
+            QVERIFY2(form->preferences()->Panel()->isVisible(), qPrintable(b->objectName()));
+            QCOMPARE(pref<QTabWidget>("PageControl1")->currentIndex(), c.page);
             QCOMPARE(int(form->OpenPanel), 9);
-            QCOMPARE(form->preferences()->Panel9->pos(), QPoint(0, 32));
+            QCOMPARE(form->preferences()->Panel()->pos(), QPoint(0, 32));
             QVERIFY(form->LastCommand.isEmpty()); // the button's own command did not run
             QVERIFY(!b->isChecked());
             if (c.flag)
                 QCOMPARE(int(form->settings.fmt.*c.flag), 0);
             form->preferences()->ApplyPreferences();
-            QVERIFY(!form->preferences()->Panel9->isVisible());
+            QVERIFY(!form->preferences()->Panel()->isVisible());
         }
         // With the panel open on "Vagues", a right click on BoutSign applies and closes it.
         form->settings.PreferencesPage = 4;
         form->preferences()->BoutPreferencesClick();
-        QCOMPARE(form->preferences()->PageControl1->currentIndex(), 4);
+        QCOMPARE(pref<QTabWidget>("PageControl1")->currentIndex(), 4);
         QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutSign")),
                           Qt::RightButton);
-        QVERIFY(!form->preferences()->Panel9->isVisible());
+        QVERIFY(!form->preferences()->Panel()->isVisible());
         QCOMPARE(int(form->OpenPanel), 0);
         QCOMPARE(int(form->settings.PreferencesPage), 4);
     }
@@ -524,21 +532,21 @@ private slots:
     void preferencesPanelTabsAndOkButtons() {
         const char* const tabs[] = {"Général",   "Signature", "Dégradé",
                                     "Scrolling", "Vagues",    "A propos..."};
-        QCOMPARE(form->preferences()->PageControl1->count(), 6);
+        QCOMPARE(pref<QTabWidget>("PageControl1")->count(), 6);
         const QList<QPushButton*> oks = {
-            form->preferences()->BoutOKConf0, form->preferences()->BoutOKConf1,
-            form->preferences()->BoutOKCong2, form->preferences()->BoutOKConf3,
-            form->preferences()->BoutOKConf4, form->preferences()->BoutOKConf5};
+            pref<QPushButton>("BoutOKConf0"), pref<QPushButton>("BoutOKConf1"),
+            pref<QPushButton>("BoutOKCong2"), pref<QPushButton>("BoutOKConf3"),
+            pref<QPushButton>("BoutOKConf4"), pref<QPushButton>("BoutOKConf5")};
         for (int i = 0; i < 6; ++i) {
-            QCOMPARE(form->preferences()->PageControl1->tabText(i), QString::fromUtf8(tabs[i]));
+            QCOMPARE(pref<QTabWidget>("PageControl1")->tabText(i), QString::fromUtf8(tabs[i]));
             form->settings.PreferencesPage = static_cast<std::uint8_t>(i);
             form->preferences()->BoutPreferencesClick();
-            QVERIFY(form->preferences()->Panel9->isVisible());
-            QCOMPARE(form->preferences()->PageControl1->currentIndex(), i);
+            QVERIFY(form->preferences()->Panel()->isVisible());
+            QCOMPARE(pref<QTabWidget>("PageControl1")->currentIndex(), i);
             QCOMPARE(oks[i]->text(), QStringLiteral("Ok"));
             QCOMPARE(oks[i]->pos(), QPoint(432, 120));
             QTest::mouseClick(oks[i], Qt::LeftButton);
-            QVERIFY(!form->preferences()->Panel9->isVisible());
+            QVERIFY(!form->preferences()->Panel()->isVisible());
             QCOMPARE(int(form->OpenPanel), 0);
             QCOMPARE(int(form->settings.PreferencesPage), i);
         }
@@ -547,30 +555,30 @@ private slots:
         form->preferences()->BoutPreferencesClick();
         QCOMPARE(zktest::dialogs().errors,
                  QStringList{QStringLiteral("List index out of bounds (6)")});
-        QVERIFY(!form->preferences()->Panel9->isVisible());
+        QVERIFY(!form->preferences()->Panel()->isVisible());
         QCOMPARE(int(form->OpenPanel), 0);
     }
 
     void aboutTabAndLinks() {
-        QCOMPARE(form->preferences()->ZelkoInfo3->text(), QStringLiteral("Site:"));
-        QCOMPARE(form->preferences()->ZelkoInfo4->text(), QStringLiteral("Mail:"));
-        QVERIFY(!form->preferences()->ImageLogo->pixmap().isNull());
-        QCOMPARE(form->preferences()->ImageLogo->pixmap().size(), QSize(32, 32));
-        QCOMPARE(form->preferences()->ZelkoInfo5->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(pref<QLabel>("ZelkoInfo3")->text(), QStringLiteral("Site:"));
+        QCOMPARE(pref<QLabel>("ZelkoInfo4")->text(), QStringLiteral("Mail:"));
+        QVERIFY(!pref<QLabel>("ImageLogo")->pixmap().isNull());
+        QCOMPARE(pref<QLabel>("ImageLogo")->pixmap().size(), QSize(32, 32));
+        QCOMPARE(pref<QLabel>("ZelkoInfo5")->cursor().shape(), Qt::PointingHandCursor);
         QList<QUrl> opened;
         zktest::UrlRecorder recorder(&opened);
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &recorder, "open");
         form->settings.PreferencesPage = 5;
         form->preferences()->BoutPreferencesClick();
-        QTest::mouseClick(form->preferences()->ZelkoInfo5, Qt::LeftButton);
-        QTest::mouseClick(form->preferences()->ZelkoInfo6, Qt::LeftButton);
+        QTest::mouseClick(pref<QLabel>("ZelkoInfo5"), Qt::LeftButton);
+        QTest::mouseClick(pref<QLabel>("ZelkoInfo6"), Qt::LeftButton);
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         QCOMPARE(opened.size(), 2);
-        QCOMPARE(opened[0].toString(), form->preferences()->ZelkoInfo5->text());
+        QCOMPARE(opened[0].toString(), pref<QLabel>("ZelkoInfo5")->text());
         QCOMPARE(opened[1].toString(),
-                 QStringLiteral("mailto:") + form->preferences()->ZelkoInfo6->text());
+                 QStringLiteral("mailto:") + pref<QLabel>("ZelkoInfo6")->text());
     }
 
     void shortcutsBelongToTheFocusedControlsMenu() {
@@ -605,7 +613,7 @@ private slots:
             {"WebB", QKeyCombination(Qt::Key_F9), nullptr},
             {"WebB", QKeyCombination(Qt::Key_F1), nullptr},
         };
-        QTRY_VERIFY(form->codeOutput()->WebB != nullptr);
+        QTRY_VERIFY(zktest::browserPane(*form));
         for (const Case& c : cases) {
             const QString where = QLatin1String(c.focus);
             if (form->PanError->isVisible())
@@ -616,19 +624,19 @@ private slots:
                 target = form->Memo1;
             } else if (where == QLatin1String("Memo2")) {
                 form->codeOutput()->BoutCodeClick();
-                target = form->codeOutput()->Memo2;
+                target = zktest::codeText(*form);
             } else {
                 form->imagePanel()->BoutImageClick();
                 target = where == QLatin1String("ListImg")
-                             ? static_cast<QWidget*>(form->imagePanel()->ListImg)
+                             ? static_cast<QWidget*>(img<QListWidget>("ListImg"))
                          : where == QLatin1String("Rubrique")
-                             ? static_cast<QWidget*>(form->imagePanel()->Rubrique)
+                             ? static_cast<QWidget*>(img<QComboBox>("Rubrique"))
                              : nullptr;
                 if (!target) {
                     form->imagePanel()->BoutImgFermerClick();
-                    target = form->codeOutput()->WebB->focusProxy()
-                                 ? form->codeOutput()->WebB->focusProxy()
-                                 : form->codeOutput()->WebB;
+                    target = zktest::browserPane(*form)->focusProxy()
+                                 ? zktest::browserPane(*form)->focusProxy()
+                                 : zktest::browserPane(*form);
                 }
             }
             form->activateWindow();
@@ -687,18 +695,18 @@ private slots:
             QTest::mouseClick(b, Qt::RightButton);
         }
         QCOMPARE(form->LastCommand, QString());
-        QVERIFY(!form->preferences()->Panel9->isVisible());
+        QVERIFY(!form->preferences()->Panel()->isVisible());
         QVERIFY(!form->findChild<QMenu*>(QStringLiteral("Popup6"))->isVisible());
         // Shortcuts still work.
         form->Memo1->setFocus();
         QTest::keyClick(form->Memo1, Qt::Key_F9);
         QCOMPARE(form->LastCommand, QStringLiteral("Prfrences1Click"));
-        QVERIFY(form->preferences()->Panel9->isVisible());
+        QVERIFY(form->preferences()->Panel()->isVisible());
         // A second message replaces the first; the preferences' Ok still works.
         form->ShowError(QStringLiteral("\r\nConfiguration non définie"));
         QCOMPARE(form->LabError->text(), QStringLiteral("\nConfiguration non définie"));
-        QTest::mouseClick(form->preferences()->BoutOKConf0, Qt::LeftButton);
-        QVERIFY(!form->preferences()->Panel9->isVisible());
+        QTest::mouseClick(pref<QPushButton>("BoutOKConf0"), Qt::LeftButton);
+        QVERIFY(!form->preferences()->Panel()->isVisible());
         QVERIFY(!form->Panel1->isEnabled());
         // One Ok hides it and enables both toolbars.
         QTest::mouseClick(form->BoutError, Qt::LeftButton);
@@ -721,21 +729,21 @@ private slots:
         const Step steps[] = {
             {&TForm1::BoutCarac, 3, form->findChild<QWidget*>(QStringLiteral("Panel3")),
              QPoint(120, 72)},
-            {&TForm1::BoutImage, 7, form->imagePanel()->Panel7, QPoint(0, 216)},
-            {&TForm1::BoutCode, 8, form->codeOutput()->Panel8, QPoint(0, 32)},
-            {&TForm1::BoutPreferences, 9, form->preferences()->Panel9, QPoint(0, 32)},
+            {&TForm1::BoutImage, 7, form->imagePanel()->ListsPanel(), QPoint(0, 216)},
+            {&TForm1::BoutCode, 8, form->codeOutput()->CodeViewPanel(), QPoint(0, 32)},
+            {&TForm1::BoutPreferences, 9, form->preferences()->Panel(), QPoint(0, 32)},
             {&TForm1::BoutPreferences, 0, nullptr, {}},
-            {&TForm1::BoutCode, 8, form->codeOutput()->Panel8, QPoint(0, 32)},
+            {&TForm1::BoutCode, 8, form->codeOutput()->CodeViewPanel(), QPoint(0, 32)},
             {&TForm1::BoutCode, 0, nullptr, {}},
-            {&TForm1::BoutImage, 7, form->imagePanel()->Panel7, QPoint(0, 216)},
+            {&TForm1::BoutImage, 7, form->imagePanel()->ListsPanel(), QPoint(0, 216)},
             {&TForm1::BoutImage, 0, nullptr, {}},
             {&TForm1::BoutCarac, 3, form->findChild<QWidget*>(QStringLiteral("Panel3")),
              QPoint(120, 72)},
             {&TForm1::BoutCarac, 0, nullptr, {}},
         };
-        const QList<QWidget*> panels = {form->findChild<QWidget*>(QStringLiteral("Panel3")),
-                                        form->imagePanel()->Panel7, form->codeOutput()->Panel8,
-                                        form->preferences()->Panel9};
+        const QList<QWidget*> panels = {
+            form->findChild<QWidget*>(QStringLiteral("Panel3")), form->imagePanel()->ListsPanel(),
+            form->codeOutput()->CodeViewPanel(), form->preferences()->Panel()};
         for (const Step& s : steps) {
             QTest::mouseClick(form.get()->*s.button, Qt::LeftButton);
             QCOMPARE(int(form->OpenPanel), s.openPanel);
@@ -747,7 +755,7 @@ private slots:
         }
         // Closing the code view gives the focus back to the editor.
         QTest::mouseClick(form->BoutCode, Qt::LeftButton);
-        QTRY_VERIFY(form->codeOutput()->Memo2->hasFocus());
+        QTRY_VERIFY(zktest::codeText(*form)->hasFocus());
         QTest::mouseClick(form->BoutCode, Qt::LeftButton);
         QTRY_VERIFY(form->Memo1->hasFocus());
         // Nothing open: closing does nothing.
@@ -775,10 +783,10 @@ private slots:
         zk::ui::PreferencesPanel* prefs = form->preferences();
         const PanelCase cases[] = {
             {&TForm1::BoutCarac, form->findChild<QWidget*>(QStringLiteral("Panel3")), form->Memo1},
-            {&TForm1::BoutImage, form->imagePanel()->Panel7, form->imagePanel()->ListImg},
-            {&TForm1::BoutCode, form->codeOutput()->Panel8, form->codeOutput()->Memo2},
-            {&TForm1::BoutPreferences, prefs->Panel9, prefs->EditLimit},
-            {&TForm1::BoutPreferences, prefs->Panel9, prefs->CheckBulle},
+            {&TForm1::BoutImage, form->imagePanel()->ListsPanel(), img<QListWidget>("ListImg")},
+            {&TForm1::BoutCode, form->codeOutput()->CodeViewPanel(), zktest::codeText(*form)},
+            {&TForm1::BoutPreferences, prefs->Panel(), pref<QLineEdit>("EditLimit")},
+            {&TForm1::BoutPreferences, prefs->Panel(), pref<QCheckBox>("CheckBulle")},
         };
         for (const PanelCase& c : cases) {
             QTest::mouseClick(form.get()->*c.button, Qt::LeftButton);
@@ -786,8 +794,8 @@ private slots:
             const int open = int(form->OpenPanel);
             QVERIFY(open != 0);
             // Unconfirmed changes in the preferences.
-            prefs->CheckBulle->setChecked(false);
-            prefs->EditLimit->setText(QStringLiteral("321"));
+            pref<QCheckBox>("CheckBulle")->setChecked(false);
+            pref<QLineEdit>("EditLimit")->setText(QStringLiteral("321"));
             c.focus->setFocus();
             QTRY_VERIFY(c.focus->hasFocus());
             form->LastCommand.clear();
@@ -802,8 +810,8 @@ private slots:
         }
         // Opened again, the preferences show the state, not what Escape left behind.
         QTest::mouseClick(form->BoutPreferences, Qt::LeftButton);
-        QVERIFY(prefs->CheckBulle->isChecked());
-        QCOMPARE(prefs->EditLimit->text(), QStringLiteral("0"));
+        QVERIFY(pref<QCheckBox>("CheckBulle")->isChecked());
+        QCOMPARE(pref<QLineEdit>("EditLimit")->text(), QStringLiteral("0"));
         QTest::keyClick(form->Memo1, Qt::Key_Escape);
         QCOMPARE(int(form->OpenPanel), 0);
 
@@ -821,37 +829,38 @@ private slots:
     void escapeCancelsTheListNamePrompt() {
         zk::ui::ImageListPanel* images = form->imagePanel();
         QTest::mouseClick(form->BoutImage, Qt::LeftButton);
-        QTest::mouseClick(images->BoutImgNouv, Qt::LeftButton);
-        QVERIFY(images->Panel6->isVisible());
-        QTest::keyClicks(images->EditMessListe, QStringLiteral("fleurs"));
-        QTest::keyClick(images->EditMessListe, Qt::Key_Escape);
-        QVERIFY(!images->Panel6->isVisible());
-        QCOMPARE(int(images->ListPromptMode), 0);
+        QTest::mouseClick(img<QToolButton>("BoutImgNouv"), Qt::LeftButton);
+        QVERIFY(images->ListPrompt()->isVisible());
+        QTest::keyClicks(img<QLineEdit>("EditMessListe"), QStringLiteral("fleurs"));
+        QTest::keyClick(img<QLineEdit>("EditMessListe"), Qt::Key_Escape);
+        QVERIFY(!images->ListPrompt()->isVisible());
+        QCOMPARE(int(images->ListPromptMode()), 0);
         QCOMPARE(form->LastCommand, QStringLiteral("BoutMessAnnuleClick"));
-        QCOMPARE(images->Rubrique->count(), 0);
+        QCOMPARE(img<QComboBox>("Rubrique")->count(), 0);
         QVERIFY(QDir(folder->file(QStringLiteral("Data/Listes"))).entryList(QDir::Files).isEmpty());
         QCOMPARE(int(form->OpenPanel), 7);
-        QTRY_VERIFY(images->ListImg->hasFocus());
+        QTRY_VERIFY(img<QListWidget>("ListImg")->hasFocus());
 
         // Renaming: the list keeps its name and its file.
-        QTest::mouseClick(images->BoutImgNouv, Qt::LeftButton);
-        images->EditMessListe->clear(); // the prompt keeps the last name typed, as "Annuler" does
-        QTest::keyClicks(images->EditMessListe, QStringLiteral("arbres"));
-        QTest::keyClick(images->EditMessListe, Qt::Key_Return);
-        QCOMPARE(images->Rubrique->count(), 1);
-        QTest::mouseClick(images->BoutImgRen, Qt::LeftButton);
-        QVERIFY(images->Panel6->isVisible());
-        images->EditMessListe->selectAll();
-        QTest::keyClicks(images->EditMessListe, QStringLiteral("forets"));
-        QTest::keyClick(images->EditMessListe, Qt::Key_Escape);
-        QVERIFY(!images->Panel6->isVisible());
-        QCOMPARE(images->Rubrique->itemText(0), QStringLiteral("arbres"));
+        QTest::mouseClick(img<QToolButton>("BoutImgNouv"), Qt::LeftButton);
+        img<QLineEdit>("EditMessListe")
+            ->clear(); // the prompt keeps the last name typed, as "Annuler" does
+        QTest::keyClicks(img<QLineEdit>("EditMessListe"), QStringLiteral("arbres"));
+        QTest::keyClick(img<QLineEdit>("EditMessListe"), Qt::Key_Return);
+        QCOMPARE(img<QComboBox>("Rubrique")->count(), 1);
+        QTest::mouseClick(img<QToolButton>("BoutImgRen"), Qt::LeftButton);
+        QVERIFY(images->ListPrompt()->isVisible());
+        img<QLineEdit>("EditMessListe")->selectAll();
+        QTest::keyClicks(img<QLineEdit>("EditMessListe"), QStringLiteral("forets"));
+        QTest::keyClick(img<QLineEdit>("EditMessListe"), Qt::Key_Escape);
+        QVERIFY(!images->ListPrompt()->isVisible());
+        QCOMPARE(img<QComboBox>("Rubrique")->itemText(0), QStringLiteral("arbres"));
         QCOMPARE(QDir(folder->file(QStringLiteral("Data/Listes"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("arbres.lst")});
 
-        QTest::keyClick(images->ListImg, Qt::Key_Escape);
+        QTest::keyClick(img<QListWidget>("ListImg"), Qt::Key_Escape);
         QCOMPARE(int(form->OpenPanel), 0);
-        QVERIFY(!images->Panel7->isVisible());
+        QVERIFY(!images->ListsPanel()->isVisible());
     }
 
     void characterTableCells() {

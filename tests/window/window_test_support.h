@@ -35,6 +35,17 @@ inline std::unique_ptr<TForm1> openWindow(const AppFolder& folder, bool show = t
     return form;
 }
 
+// The window's browser pane once it has been made (after the window's first paint); nullptr
+// before.
+inline QWebEngineView* browserPane(const TForm1& form) {
+    return form.findChild<QWebEngineView*>(QStringLiteral("WebB"));
+}
+
+// The code view's text box.
+inline QPlainTextEdit* codeText(const TForm1& form) {
+    return named<QPlainTextEdit>(&form, "Memo2");
+}
+
 } // namespace zktest
 
 #define ZK_WINDOW_TEST_MAIN(TestClass) ZK_PART_TEST_MAIN(TestClass)

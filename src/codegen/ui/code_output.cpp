@@ -380,4 +380,12 @@ void CodeOutput::EnregistrercommeImage1Click() {
     });
 }
 
+void CodeOutput::ShareContextMenu(QMenu* menu) {
+    host_.commands().attachContextMenu(Memo2, menu);
+}
+
+void CodeOutput::ShareCopyAsImage(QToolButton* button) {
+    host_.commands().shareAction(button, CopiercommeImage1);
+}
+
 } // namespace zk::ui

@@ -19,6 +19,7 @@ class QFrame;
 class QImage;
 class QMenu;
 class QPlainTextEdit;
+class QToolButton;
 class QWebEngineView;
 class QWidget;
 
@@ -45,20 +46,17 @@ public:
                const zk::NewOptions& options, QPlainTextEdit* editor, QWidget* window,
                QString appFolder);
 
-    QWebEngineView* WebB = nullptr; // made when first needed: EnsureWebB
-    QFrame* WebBHolder = nullptr;   // the pane, blank until WebB fills it
     // The preview pane, for the window to lay out.
     QWidget* Pane() const;
-    QWidget* Panel8 = nullptr;      // code view
-    QPlainTextEdit* Memo2 = nullptr;
-    // The preview's context menu and its items.
-    QMenu* PopupApercu = nullptr;
-    QAction* CopiercommeImage1 = nullptr;
-    QAction* EnregistrercommeImage1 = nullptr;
-
+    // The code view Panel8, which the window places as one of its overlay panels.
+    QWidget* CodeViewPanel() const { return Panel8; }
+    // The code view's text box takes menu, the editor's context menu, and its shortcuts.
+    void ShareContextMenu(QMenu* menu);
+    // button runs "Copier comme image" and follows its state.
+    void ShareCopyAsImage(QToolButton* button);
     // The characters between two looks at the window's events during a long generation
     // (tests make them few).
-    zk::Pacing GenerationPacing;
+    void SetGenerationPacing(const zk::Pacing& pacing) { GenerationPacing = pacing; }
 
     // The code view is the overlay panel open.
     bool CodeViewOpen() const;
@@ -134,6 +132,17 @@ signals:
     void pictureDone(bool ok);
 
 private:
+    QWebEngineView* WebB = nullptr; // made when first needed: EnsureWebB
+    QFrame* WebBHolder = nullptr;   // the pane, blank until WebB fills it
+    QWidget* Panel8 = nullptr;      // code view
+    QPlainTextEdit* Memo2 = nullptr;
+    // The preview's context menu and its items.
+    QMenu* PopupApercu = nullptr;
+    QAction* CopiercommeImage1 = nullptr;
+    QAction* EnregistrercommeImage1 = nullptr;
+
+    zk::Pacing GenerationPacing;
+
     zk::platform::PreviewPage PreviewPane();
     // The chosen format, and the HTML a browser shows of it (the preview, the page saved,
     // the formatted text of the copy).

@@ -25,8 +25,8 @@
 #include <utility>
 
 #include "imagelists/image_list.h"
-#include "imagelists/ui/entry_rows.h"
 #include "imagelists/ui/browser_capture.h"
+#include "imagelists/ui/entry_rows.h"
 #include "platform/clipboard.h"
 #include "platform/data_path.h"
 #include "platform/preview_page.h"
@@ -232,14 +232,14 @@ void ImageListPanel::setUpImagePanel() {
     auto* hook = new ListDropHook(this);
     ListImg->installEventFilter(hook);
     ListImg->viewport()->installEventFilter(hook);
-    BrowserCapture = new zk::platform::BrowserWindowInfoRequest(this);
-    connect(BrowserCapture, &zk::platform::BrowserWindowInfoRequest::finished, this,
+    browserCapture_ = new zk::platform::BrowserWindowInfoRequest(this);
+    connect(browserCapture_, &zk::platform::BrowserWindowInfoRequest::finished, this,
             [this](const zk::platform::BrowserReply& reply) {
                 // Only the address is kept, and only one that is an address: the page's
                 // title and a refused address never reach an inserted tag or a list.
-                SelectedAddress =
+                selectedAddress_ =
                     QString::fromStdString(zk::addressFromBrowserReply(reply.text.toStdString()));
-                zk::platform::setClipboardText(SelectedAddress);
+                zk::platform::setClipboardText(selectedAddress_);
             });
     // A selection the user makes with the keyboard previews the entry; one made with the
     // mouse is previewed by the click that ends it.
@@ -286,6 +286,14 @@ void ImageListPanel::ArmFileDrops() {
     ListImg->setAcceptDrops(true);
 }
 
+void ImageListPanel::FocusList() {
+    ListImg->setFocus();
+}
+
+bool ImageListPanel::CapturePending() const {
+    return browserCapture_->isPending();
+}
+
 // ---- Paths and the list store ----
 
 QString ImageListPanel::ListFolder() const {
@@ -304,7 +312,7 @@ QWebEngineView* ImageListPanel::EnsureWebB2() {
 
 void ImageListPanel::ScanListFolder(const QString& folder) {
     std::vector<std::string> notFiles;
-    zk::scanListFolder(toPath(folder), ListNames, &notFiles);
+    zk::scanListFolder(toPath(folder), listNames_, &notFiles);
     // Such a list is not shown, and the user is told why rather than left to wonder.
     for (const std::string& file : notFiles)
         host_.ShowError(
@@ -333,15 +341,15 @@ void ImageListPanel::LoadCurrentList() {
     const QSignalBlocker blockNames(Rubrique);
     Rubrique->clear();
     QStringList names;
-    for (const std::string& name : ListNames) {
+    for (const std::string& name : listNames_) {
         if (!name.empty())
             names.append(QString::fromStdString(name));
     }
     Rubrique->addItems(names);
-    ListEntries.clear();
-    CurrentListRefused = false;
+    listEntries_.clear();
+    currentListRefused_ = false;
     if (names.isEmpty()) {
-        showEntries(ListImg, ListEntries);
+        showEntries(ListImg, listEntries_);
         return;
     }
 
@@ -351,16 +359,16 @@ void ImageListPanel::LoadCurrentList() {
         zk::listFilePath(toPath(ListFolder()), names[settings_.CurrentList].toStdString());
     zk::ListFileContent content = zk::readListFile(path);
     // A file that is there but cannot be read shows no entries, and is never written over.
-    CurrentListRefused = content.status == zk::ListFileRead::TooBig ||
-                         content.status == zk::ListFileRead::NotText ||
-                         content.status == zk::ListFileRead::Unreadable;
-    ListEntries = std::move(content.entries);
-    showEntries(ListImg, ListEntries);
+    currentListRefused_ = content.status == zk::ListFileRead::TooBig ||
+                          content.status == zk::ListFileRead::NotText ||
+                          content.status == zk::ListFileRead::Unreadable;
+    listEntries_ = std::move(content.entries);
+    showEntries(ListImg, listEntries_);
 
     Rubrique->setCurrentIndex(settings_.CurrentList);
     ListImg->setFocus();
-    if (CurrentItem >= 0 && CurrentItem < ListImg->count()) {
-        ListImg->setCurrentRow(CurrentItem);
+    if (currentItem_ >= 0 && currentItem_ < ListImg->count()) {
+        ListImg->setCurrentRow(currentItem_);
     } else {
         ListImg->setCurrentRow(-1);
         ListImg->clearSelection();
@@ -382,12 +390,12 @@ void ImageListPanel::LoadCurrentList() {
 
 bool ImageListPanel::SaveCurrentList() {
     const int current = settings_.CurrentList;
-    if (current < 0 || current >= Rubrique->count() || CurrentListRefused)
+    if (current < 0 || current >= Rubrique->count() || currentListRefused_)
         return false;
     const std::string path =
         zk::listFilePath(toPath(ListFolder()), Rubrique->itemText(current).toStdString());
     // A write that failed on the way leaves the previous file whole.
-    return zk::platform::reportWrite(host_, zk::writeListFile(path, ListEntries),
+    return zk::platform::reportWrite(host_, zk::writeListFile(path, listEntries_),
                                      QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
@@ -459,7 +467,7 @@ void ImageListPanel::FermerEditeurImageClick() {
 
 void ImageListPanel::RubriqueChange() {
     settings_.CurrentList = Rubrique->currentIndex();
-    CurrentItem = 0;
+    currentItem_ = 0;
     LoadCurrentList();
     ListImgClick();
 }
@@ -469,20 +477,20 @@ void ImageListPanel::ListImgClick() {
         return; // the preview keeps what it showed
     const int row = selectedRow(ListImg);
     if (row < 0) {
-        CurrentItem = -1; // nothing selected: nothing to preview, delete or read
+        currentItem_ = -1; // nothing selected: nothing to preview, delete or read
         return;
     }
-    CurrentItem = row;
-    SelectedAddress = ListImg->item(row)->text();
+    currentItem_ = row;
+    selectedAddress_ = ListImg->item(row)->text();
     zk::platform::PreviewPage page(host_, ImagePagePath(), [this] { return EnsureWebB2(); });
-    if (page.write(zk::oneImagePage(SelectedAddress.toStdString())))
+    if (page.write(zk::oneImagePage(selectedAddress_.toStdString())))
         page.show();
 }
 
 void ImageListPanel::ListImgDblClick() {
-    if (SelectedAddress.isEmpty())
+    if (selectedAddress_.isEmpty())
         return;
-    host_.InsertAtCaret(QString::fromStdString(zk::imageTagFor(SelectedAddress.toStdString())),
+    host_.InsertAtCaret(QString::fromStdString(zk::imageTagFor(selectedAddress_.toStdString())),
                         QString());
 }
 
@@ -495,7 +503,7 @@ void ImageListPanel::InsererTexteClick() {
 }
 
 void ImageListPanel::BoutImgAddClick() {
-    if (!hasList() || CurrentListRefused) {
+    if (!hasList() || currentListRefused_) {
         zk::platform::beep(); // no list to add to, or one whose file is left alone
         return;
     }
@@ -503,25 +511,25 @@ void ImageListPanel::BoutImgAddClick() {
     const std::vector<std::string> added =
         zk::entriesOfText(zk::platform::clipboardText().toStdString());
     if (added.empty()) {
-        SelectedAddress.clear(); // nothing to insert either
+        selectedAddress_.clear(); // nothing to insert either
         zk::platform::beep();
         return;
     }
-    const int position = zk::addPosition(CurrentItem, ListImg->count());
-    const auto at = ListEntries.begin() + position;
-    ListEntries.insert(at, added.begin(), added.end());
+    const int position = zk::addPosition(currentItem_, ListImg->count());
+    const auto at = listEntries_.begin() + position;
+    listEntries_.insert(at, added.begin(), added.end());
     // A list grown past what a list file may hold could not be opened again: the beep.
-    const bool fits = zk::fitsListFile(ListEntries);
+    const bool fits = zk::fitsListFile(listEntries_);
     if (!fits || !SaveCurrentList()) {
         // The list stays as its file still holds it.
-        const auto first = ListEntries.begin() + position;
-        ListEntries.erase(first, first + static_cast<std::ptrdiff_t>(added.size()));
+        const auto first = listEntries_.begin() + position;
+        listEntries_.erase(first, first + static_cast<std::ptrdiff_t>(added.size()));
         if (!fits)
             zk::platform::beep();
         return;
     }
     insertEntries(ListImg, position, added);
-    CurrentItem = position;
+    currentItem_ = position;
     selectRow(ListImg, position);
     ListImg->setFocus();
     ListImgClick();
@@ -533,29 +541,29 @@ void ImageListPanel::CollerListeClick() {
 
 void ImageListPanel::BoutImgSuppClick() {
     const int count = ListImg->count();
-    if (CurrentItem < 0 || CurrentItem >= count || !hasList())
+    if (currentItem_ < 0 || currentItem_ >= count || !hasList())
         return; // no entry selected
-    const auto at = ListEntries.begin() + CurrentItem;
+    const auto at = listEntries_.begin() + currentItem_;
     std::string removed = std::move(*at);
-    ListEntries.erase(at);
+    listEntries_.erase(at);
     if (!SaveCurrentList()) {
-        ListEntries.insert(ListEntries.begin() + CurrentItem, std::move(removed));
+        listEntries_.insert(listEntries_.begin() + currentItem_, std::move(removed));
         return; // the list stays as its file still holds it
     }
-    removeEntry(ListImg, CurrentItem);
-    CurrentItem = zk::selectionAfterDelete(CurrentItem, count - 1);
+    removeEntry(ListImg, currentItem_);
+    currentItem_ = zk::selectionAfterDelete(currentItem_, count - 1);
     if (count > 1)
-        selectRow(ListImg, CurrentItem);
+        selectRow(ListImg, currentItem_);
     ListImg->setFocus();
     ListImgClick();
 }
 
 void ImageListPanel::CopierListeClick() {
-    zk::platform::setClipboardText(SelectedAddress);
+    zk::platform::setClipboardText(selectedAddress_);
 }
 
 void ImageListPanel::CouperListeClick() {
-    zk::platform::setClipboardText(SelectedAddress);
+    zk::platform::setClipboardText(selectedAddress_);
     BoutImgSuppClick();
 }
 
@@ -565,7 +573,7 @@ void ImageListPanel::BoutVoirListClick() {
         return;
     }
     zk::platform::PreviewPage page(host_, ImagePagePath(), [this] { return EnsureWebB2(); });
-    if (!page.write(zk::wholeListPage(ListEntries)))
+    if (!page.write(zk::wholeListPage(listEntries_)))
         return;
     if (settings_.PreviewInNewWindow == 0)
         zk::platform::openDocument(ImagePagePath());
@@ -579,7 +587,7 @@ void ImageListPanel::Voirtoutelaliste1Click() {
 
 void ImageListPanel::BoutCaptureClick() {
     // The window goes on while the browser answers; a press meanwhile is ignored.
-    BrowserCapture->start(zk::platform::browserDebuggingPort(), zk::platform::kBrowserTimeoutMs);
+    browserCapture_->start(zk::platform::browserDebuggingPort(), zk::platform::kBrowserTimeoutMs);
 }
 
 void ImageListPanel::CapturerlurlCourante1Click() {
@@ -590,7 +598,7 @@ void ImageListPanel::CapturerlurlCourante1Click() {
 
 void ImageListPanel::showListPrompt(const QString& label, std::uint8_t mode) {
     LabMessListe->setText(label);
-    ListPromptMode = mode;
+    listPromptMode_ = mode;
     Panel6->move(kPromptPlace);
     Panel6->raise();
     emit listPromptRaised();
@@ -606,17 +614,17 @@ void ImageListPanel::hideListPrompt() {
 // The end of every prompt command that did not stop: the table from Rubrique, the prompt
 // closed, the current list chosen again.
 void ImageListPanel::closeListPrompt() {
-    for (std::string& slot : ListNames)
+    for (std::string& slot : listNames_)
         slot.clear();
     const int count = std::min(Rubrique->count(), static_cast<int>(zk::kListSlots));
     for (int i = 0; i < count; ++i)
-        ListNames[static_cast<std::size_t>(i)] = Rubrique->itemText(i).toStdString();
+        listNames_[static_cast<std::size_t>(i)] = Rubrique->itemText(i).toStdString();
     hideListPrompt();
     {
         const QSignalBlocker block(Rubrique);
         Rubrique->setCurrentIndex(settings_.CurrentList);
     }
-    ListPromptMode = 0;
+    listPromptMode_ = 0;
     RubriqueChange();
 }
 
@@ -717,12 +725,12 @@ void ImageListPanel::BoutImgEffClick() {
 
 void ImageListPanel::BoutMessAnnuleClick() {
     hideListPrompt();
-    ListPromptMode = 0;
+    listPromptMode_ = 0;
 }
 
 void ImageListPanel::BoutMessOKClick() {
     const QString name = EditMessListe->text();
-    switch (ListPromptMode) {
+    switch (listPromptMode_) {
     case 1:
         if (!name.isEmpty() && !createList(name))
             return;

@@ -70,45 +70,23 @@ public:
     };
     static const zk::platform::Command<ImageListPanel, Cmd>& CommandRow(Cmd id);
 
-    // ---- Widgets ----
-    QWidget* Panel7 = nullptr; // the panel
-    QComboBox* Rubrique = nullptr;
-    QListWidget* ListImg = nullptr;
-    QWebEngineView* WebB2 = nullptr; // made when first needed: EnsureWebB2
-    QToolButton* BoutImgNouv = nullptr;
-    QToolButton* BoutImgEff = nullptr;
-    QToolButton* BoutImgRen = nullptr;
-    QToolButton* BoutVoirList = nullptr;
-    QToolButton* BoutCapture = nullptr;
-    QToolButton* BoutImgAdd = nullptr;
-    QToolButton* BoutImgSupp = nullptr;
-    QToolButton* BoutImgInser = nullptr;
-    QToolButton* BoutImgFermer = nullptr;
+    // The image panel Panel7 and the list-name prompt Panel6, which the window places
+    // and stacks: the prompt stays above the other panels while it is shown.
+    QWidget* ListsPanel() const { return Panel7; }
+    QWidget* ListPrompt() const { return Panel6; }
+    // The keys go to the list box.
+    void FocusList();
 
-    QWidget* Panel6 = nullptr; // list-name prompt
-    QLabel* LabMessListe = nullptr;
-    QLineEdit* EditMessListe = nullptr;
-    QPushButton* BoutMessAnnule = nullptr;
-    QPushButton* BoutMessOK = nullptr;
-
-    QMenu* Popup8 = nullptr; // context menu of ListImg
-    QAction* CouperListe = nullptr;
-    QAction* CopierListe = nullptr;
-    QAction* CollerListe = nullptr;
-    QAction* Voirtoutelaliste1 = nullptr;
-    QAction* CapturerlurlCourante1 = nullptr;
-    QAction* InsererTexte = nullptr;
-    QAction* FermerEditeurImage = nullptr;
-
-    // ---- State ----
-    zk::ListNameTable ListNames;          // the list names as the folder scan found them
-    std::int32_t CurrentItem = 0;         // the selected entry of the current list
-    std::vector<std::string> ListEntries; // the entries of ListImg, as its file holds them
-    bool CurrentListRefused = false;      // its file could not be read: it is not changed
-    QString SelectedAddress;         // the selected entry, the added text or the captured reply
-    std::uint8_t ListPromptMode = 0; // list-name prompt: 0 closed, 1 new, 2 rename, 3 delete
-    // The capture of the browser's address; its reply arrives on the event loop.
-    zk::platform::BrowserWindowInfoRequest* BrowserCapture = nullptr;
+    // What the panel holds: the list names as the folder scan found them, the selected
+    // entry of the current list (-1: none), the address that "Insérer" and "Copier" use
+    // (the selected entry, the added text or the captured reply), what the list-name
+    // prompt asks (0 closed, 1 new, 2 rename, 3 delete), and whether a capture of the
+    // browser's address is still waiting for its reply.
+    const zk::ListNameTable& ListNames() const { return listNames_; }
+    std::int32_t CurrentItem() const { return currentItem_; }
+    const QString& SelectedAddress() const { return selectedAddress_; }
+    std::uint8_t ListPromptMode() const { return listPromptMode_; }
+    bool CapturePending() const;
 
     QString ListFolder() const;    // AppFolder + "Data/Listes"
     QString ImagePagePath() const; // AppFolder + "Data/Temp/Image.html"
@@ -156,6 +134,46 @@ signals:
     void listPromptRaised();
 
 private:
+    // ---- Widgets ----
+    QWidget* Panel7 = nullptr; // the panel
+    QComboBox* Rubrique = nullptr;
+    QListWidget* ListImg = nullptr;
+    QWebEngineView* WebB2 = nullptr; // made when first needed: EnsureWebB2
+    QToolButton* BoutImgNouv = nullptr;
+    QToolButton* BoutImgEff = nullptr;
+    QToolButton* BoutImgRen = nullptr;
+    QToolButton* BoutVoirList = nullptr;
+    QToolButton* BoutCapture = nullptr;
+    QToolButton* BoutImgAdd = nullptr;
+    QToolButton* BoutImgSupp = nullptr;
+    QToolButton* BoutImgInser = nullptr;
+    QToolButton* BoutImgFermer = nullptr;
+
+    QWidget* Panel6 = nullptr; // list-name prompt
+    QLabel* LabMessListe = nullptr;
+    QLineEdit* EditMessListe = nullptr;
+    QPushButton* BoutMessAnnule = nullptr;
+    QPushButton* BoutMessOK = nullptr;
+
+    QMenu* Popup8 = nullptr; // context menu of ListImg
+    QAction* CouperListe = nullptr;
+    QAction* CopierListe = nullptr;
+    QAction* CollerListe = nullptr;
+    QAction* Voirtoutelaliste1 = nullptr;
+    QAction* CapturerlurlCourante1 = nullptr;
+    QAction* InsererTexte = nullptr;
+    QAction* FermerEditeurImage = nullptr;
+
+    // ---- State ----
+    zk::ListNameTable listNames_;          // the list names as the folder scan found them
+    std::int32_t currentItem_ = 0;         // the selected entry of the current list
+    std::vector<std::string> listEntries_; // the entries of ListImg, as its file holds them
+    bool currentListRefused_ = false;      // its file could not be read: it is not changed
+    QString selectedAddress_;         // the selected entry, the added text or the captured reply
+    std::uint8_t listPromptMode_ = 0; // list-name prompt: 0 closed, 1 new, 2 rename, 3 delete
+    // The capture of the browser's address; its reply arrives on the event loop.
+    zk::platform::BrowserWindowInfoRequest* browserCapture_ = nullptr;
+
     void buildImagePanel(QWidget* parent);
     void buildListNamePrompt(QWidget* parent);
     void buildMenu(QWidget* parent);

@@ -33,18 +33,6 @@ public:
     GradientChoices(QWidget* tab, zk::NewOptions& options, const zk::FormattingState& state,
                     GradientSwatch* swatch, const QList<QWidget*>& twoColours);
 
-    QLabel* LabTypeDeg = nullptr;
-    QComboBox* CombTypeDeg = nullptr; // "Deux couleurs", "Multicolore", "Arc-en-ciel"
-    QLabel* LabMelange = nullptr;
-    QComboBox* CombMelange = nullptr; // "RVB classique", "Perceptuel (OKLab)"
-    GradientStopRow* CouleursDeg = nullptr;
-    QLabel* LabTeinte = nullptr;
-    QSlider* SliderTeinte = nullptr; // the rainbow's start hue, 0 to 360 degrees
-    QLabel* LabTeinteVal = nullptr;
-    QLabel* LabEtendue = nullptr;
-    QSlider* SliderEtendue = nullptr; // the rainbow's span, 0 to 360 degrees
-    QLabel* LabEtendueVal = nullptr;
-
     // Sets the controls from the options (when the panel opens), the swatch with them.
     void Fill();
     // The swatch: the classic blend of the two colours, or the colours the generator gives
@@ -61,6 +49,18 @@ public:
     static constexpr int kTypeRowsTop = 80;
 
 private:
+    QLabel* LabTypeDeg = nullptr;
+    QComboBox* CombTypeDeg = nullptr; // "Deux couleurs", "Multicolore", "Arc-en-ciel"
+    QLabel* LabMelange = nullptr;
+    QComboBox* CombMelange = nullptr; // "RVB classique", "Perceptuel (OKLab)"
+    GradientStopRow* CouleursDeg = nullptr;
+    QLabel* LabTeinte = nullptr;
+    QSlider* SliderTeinte = nullptr; // the rainbow's start hue, 0 to 360 degrees
+    QLabel* LabTeinteVal = nullptr;
+    QLabel* LabEtendue = nullptr;
+    QSlider* SliderEtendue = nullptr; // the rainbow's span, 0 to 360 degrees
+    QLabel* LabEtendueVal = nullptr;
+
     // Shows the controls of the type chosen, hides the others; the blend is enabled for the
     // types that mix colours.
     void ShowTypeControls();

@@ -31,8 +31,6 @@ public:
 
     // The swatch of colour k (BoutCoulDeg0..BoutCoulDeg7); hidden beyond the count.
     QToolButton* stopButton(std::size_t k) const { return buttons_[k]; }
-    QToolButton* BoutCoulPlus = nullptr;
-    QToolButton* BoutCoulMoins = nullptr;
 
     // Selects colour k and opens the colour dialog on it.
     void BoutCoulDegClick(std::size_t k);
@@ -52,6 +50,9 @@ signals:
 
 private:
     void showStops();
+
+    QToolButton* BoutCoulPlus = nullptr;  // "+"
+    QToolButton* BoutCoulMoins = nullptr; // "−"
 
     std::array<QToolButton*, kMaxGradientStops> buttons_{};
     std::vector<Color> stops_;

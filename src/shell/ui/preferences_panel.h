@@ -49,72 +49,8 @@ public:
     PreferencesPanel(zk::platform::WindowHost& host, zk::AppSettings& settings,
                      zk::NewOptions& options, QWidget* window, const QString& appFolder);
 
-    QWidget* Panel9 = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QWidget* TabSheet3 = nullptr;
-    QWidget* TabSheet4 = nullptr;
-    QWidget* TabSheet5 = nullptr;
-    QWidget* TabSheet6 = nullptr;
-    QPushButton* BoutOKConf0 = nullptr;
-    QPushButton* BoutOKConf1 = nullptr;
-    QPushButton* BoutOKCong2 = nullptr;
-    QPushButton* BoutOKConf3 = nullptr;
-    QPushButton* BoutOKConf4 = nullptr;
-    QPushButton* BoutOKConf5 = nullptr;
-    // "Général"
-    QCheckBox* CheckDemarrage = nullptr;
-    QCheckBox* CheckReduire = nullptr;
-    QCheckBox* CheckApercuNavIndep = nullptr;
-    QCheckBox* CheckIntegre = nullptr;
-    QCheckBox* CheckBulle = nullptr;
-    // The options kept beside the settings: the live preview and the code's format.
-    QCheckBox* CheckApercuDirect = nullptr;
-    QComboBox* CombFormat = nullptr;
-    QLabel* LabNoteBBCode = nullptr; // shown while BBCode is chosen
-    QCheckBox* CheckCompact = nullptr;
-    QCheckBox* CheckPourcent = nullptr; // enabled while BBCode is chosen
-    QCheckBox* CheckCopieRiche = nullptr;
-    QLabel* LabAjout = nullptr;
-    QLineEdit* EditAjout = nullptr;
-    QLabel* LabLimit1 = nullptr;
-    QLineEdit* EditLimit = nullptr;
-    QLabel* LabLimit2 = nullptr;
-    // "Signature"
-    QLabel* Lab1 = nullptr;
-    QLineEdit* EditTextSign = nullptr;
-    QToolButton* BoutTexteSignCoul = nullptr;
-    QComboBox* CombTaille = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* EditImgSign = nullptr;
-    QLineEdit* EditLinkImgSign = nullptr;
-    RadioGroup* CheckTxtImg = nullptr;
-    QToolButton* BoutApercuSign = nullptr;
-    QWebEngineView* WebB3 = nullptr; // made when first needed: EnsureWebB3
-    // "Dégradé": the swatches Grad0..Grad7 and their buttons Z0..Z7 are found by name
-    GradientSwatch* Degrade = nullptr;
-    QLabel* LabDeg = nullptr;
-    QToolButton* BoutDeg1 = nullptr;
-    QToolButton* BoutDeg2 = nullptr;
-    QToolButton* BoutInverse = nullptr;
-    QCheckBox* CheckDouble = nullptr;
-    // The type, blend, colours and hues of the options file
-    GradientChoices* Choices = nullptr;
-    // "Scrolling", "Vagues"
-    RadioGroup* CheckHoriz = nullptr;
-    RadioGroup* CheckVert = nullptr;
-    RadioGroup* CheckSpeed = nullptr;
-    RadioGroup* CheckStyle = nullptr;
-    RadioGroup* CheckVague = nullptr;
-    // "A propos..."
-    QLabel* ImageLogo = nullptr;
-    QLabel* ZelkoInfo1 = nullptr;
-    QLabel* ZelkoInfo2 = nullptr;
-    QLabel* ZelkoInfo3 = nullptr;
-    QLabel* ZelkoInfo4 = nullptr;
-    QLabel* ZelkoInfo5 = nullptr;
-    QLabel* ZelkoInfo6 = nullptr;
+    // Panel9, for the window to place.
+    QWidget* Panel() const { return Panel9; }
 
     // ---- Rows of the "Général" tab ----
     // The left column of "Général" holds one row per choice, top to bottom in the order
@@ -186,6 +122,73 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* Panel9 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QWidget* TabSheet5 = nullptr;
+    QWidget* TabSheet6 = nullptr;
+    QPushButton* BoutOKConf0 = nullptr;
+    QPushButton* BoutOKConf1 = nullptr;
+    QPushButton* BoutOKCong2 = nullptr;
+    QPushButton* BoutOKConf3 = nullptr;
+    QPushButton* BoutOKConf4 = nullptr;
+    QPushButton* BoutOKConf5 = nullptr;
+    // "Général"
+    QCheckBox* CheckDemarrage = nullptr;
+    QCheckBox* CheckReduire = nullptr;
+    QCheckBox* CheckApercuNavIndep = nullptr;
+    QCheckBox* CheckIntegre = nullptr;
+    QCheckBox* CheckBulle = nullptr;
+    // The options kept beside the settings: the live preview and the code's format.
+    QCheckBox* CheckApercuDirect = nullptr;
+    QComboBox* CombFormat = nullptr;
+    QLabel* LabNoteBBCode = nullptr; // shown while BBCode is chosen
+    QCheckBox* CheckCompact = nullptr;
+    QCheckBox* CheckPourcent = nullptr; // enabled while BBCode is chosen
+    QCheckBox* CheckCopieRiche = nullptr;
+    QLabel* LabAjout = nullptr;
+    QLineEdit* EditAjout = nullptr;
+    QLabel* LabLimit1 = nullptr;
+    QLineEdit* EditLimit = nullptr;
+    QLabel* LabLimit2 = nullptr;
+    // "Signature"
+    QLabel* Lab1 = nullptr;
+    QLineEdit* EditTextSign = nullptr;
+    QToolButton* BoutTexteSignCoul = nullptr;
+    QComboBox* CombTaille = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* EditImgSign = nullptr;
+    QLineEdit* EditLinkImgSign = nullptr;
+    RadioGroup* CheckTxtImg = nullptr;
+    QToolButton* BoutApercuSign = nullptr;
+    QWebEngineView* WebB3 = nullptr; // made when first needed: EnsureWebB3
+    // "Dégradé": the swatches Grad0..Grad7 and their buttons Z0..Z7 are found by name
+    GradientSwatch* Degrade = nullptr;
+    QLabel* LabDeg = nullptr;
+    QToolButton* BoutDeg1 = nullptr;
+    QToolButton* BoutDeg2 = nullptr;
+    QToolButton* BoutInverse = nullptr;
+    QCheckBox* CheckDouble = nullptr;
+    // The type, blend, colours and hues of the options file
+    GradientChoices* Choices = nullptr;
+    // "Scrolling", "Vagues"
+    RadioGroup* CheckHoriz = nullptr;
+    RadioGroup* CheckVert = nullptr;
+    RadioGroup* CheckSpeed = nullptr;
+    RadioGroup* CheckStyle = nullptr;
+    RadioGroup* CheckVague = nullptr;
+    // "A propos..."
+    QLabel* ImageLogo = nullptr;
+    QLabel* ZelkoInfo1 = nullptr;
+    QLabel* ZelkoInfo2 = nullptr;
+    QLabel* ZelkoInfo3 = nullptr;
+    QLabel* ZelkoInfo4 = nullptr;
+    QLabel* ZelkoInfo5 = nullptr;
+    QLabel* ZelkoInfo6 = nullptr;
+
     void BuildPanel(QWidget* window);
     void BuildGeneralTab();
     void BuildSignatureTab();
