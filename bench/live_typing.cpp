@@ -439,8 +439,7 @@ struct WorkerFigures {
 
 WorkerFigures workerFigures(const TForm1& form, QString text, int keys) {
     zk::GeneratorOptions options = zk::generatorOptions(form.options);
-    if (options.format == zk::OutputFormat::BbCode)
-        options.format = zk::OutputFormat::Html5;
+    options.format = zk::outputFormatInfo(options.format).shownAs;
     std::vector<double> generate, read, changes, total, sizes;
     std::unique_ptr<zk::platform::LiveBody> before;
     std::size_t fragmentBytes = 0;

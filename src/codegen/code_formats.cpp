@@ -1,6 +1,8 @@
 #include "codegen/code_formats.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <optional>
 
 #include "codegen/string_utils.h"
@@ -270,185 +272,78 @@ std::string BbcodeText(std::string_view text) {
     return out;
 }
 
-FormatWriter::FormatWriter(std::string& code, const GeneratorOptions& options, bool breaksToTags)
-    : code_(code), format_(options.format), compact_(options.compact), breaksToTags_(breaksToTags) {
-    const bool bb = format_ == OutputFormat::BbCode;
-    const bool css = format_ == OutputFormat::Html5;
-    colourHead_ = bb ? "[color=#" : css ? "<span style=\"color:#" : "<font color=\"#";
-    colourTail_ = bb ? "]" : "\">";
-    colourClosing_ = bb ? "[/color]" : css ? "</span>" : "</font>";
-    for (int size = 1; size <= 7; ++size) {
-        waveOpening_[size] =
-            bb    ? "[size=" + std::to_string(BbcodeFontSize(size, options.percentSizes)) + "]"
-            : css ? std::string("<span style=\"font-size:") + CssFontSize(size) + "\">"
-                  : "<font size=\"" + std::to_string(size) + "\">";
-        waveClosing_[size] = bb ? "[/size]" : css ? "</span>" : "</font>";
-    }
-    waveOpening_[kRaised] = bb ? "[sup]" : "<sup>";
-    waveClosing_[kRaised] = bb ? "[/sup]" : "</sup>";
-    waveOpening_[kLowered] = bb ? "[sub]" : "<sub>";
-    waveClosing_[kLowered] = bb ? "[/sub]" : "</sub>";
-}
+namespace {
 
-void FormatWriter::text(std::string_view s) {
-    for (char c : s) {
-        // In compact code the spaces after a colour run wait: the run may go on past them.
-        if (c == ' ' && colour_ == Run::Deferred) {
-            closeWave();
-            ++heldSpaces_;
-            continue;
-        }
-        closeDeferred();
-        userChar(c);
-    }
-}
+// What the two HTML formats make of the user's characters: CR LF becomes "<br>" (unless the
+// code view is open), a pair of spaces two non-breaking spaces. In HTML5 a tag the user
+// typed is read whole first and copied as typed, but for a link or a picture whose address
+// may not become one; the classic format keeps its bytes, spaces inside tags included.
+class HtmlUserText final : public UserTextWriter {
+public:
+    HtmlUserText(std::string& code, bool breaksToTags, const char* spacePair, bool readsTags)
+        : code_(code), breaksToTags_(breaksToTags), spacePair_(spacePair), readsTags_(readsTags) {}
 
-void FormatWriter::letter(std::string_view c) {
-    if (colour_ == Run::Deferred)
-        closeDeferred();
-    closeWave();
-    beforeTag();
-    code_ += c;
-}
-
-void FormatWriter::colourOpen(Color color) {
-    if (colour_ == Run::Deferred && colourValue_ == color) {
-        if (heldSpaces_ != 0) {
-            closeWave();
-            releaseSpaces();
-        }
-        colour_ = Run::Open;
-        return;
-    }
-    closeDeferred();
-    beforeTag();
-    code_ += colourHead_;
-    appendHex(code_, color);
-    code_ += colourTail_;
-    colour_ = Run::Open;
-    colourValue_ = color;
-}
-
-void FormatWriter::colourClose() {
-    if (compact_) {
-        colour_ = Run::Deferred;
-        return;
-    }
-    beforeTag();
-    code_ += colourClosing_;
-    colour_ = Run::None;
-}
-
-void FormatWriter::wave(int kind, std::string_view c) {
-    if (colour_ == Run::Deferred)
-        closeDeferred();
-    if (wave_ == Run::Deferred && waveValue_ == kind) {
-        wave_ = Run::Open;
-    } else {
-        closeWave();
-        beforeTag();
-        code_ += waveOpening_[kind];
-        waveValue_ = kind;
-    }
-    code_ += c;
-    wave_ = Run::Deferred;
-    if (!compact_)
-        closeWave();
-}
-
-void FormatWriter::closeWave() {
-    if (wave_ != Run::Deferred)
-        return;
-    beforeTag();
-    code_ += waveClosing_[waveValue_];
-    wave_ = Run::None;
-}
-
-void FormatWriter::closeDeferred() {
-    closeWave();
-    if (colour_ == Run::Deferred) {
-        beforeTag();
-        code_ += colourClosing_;
-        colour_ = Run::None;
-    }
-    releaseSpaces();
-}
-
-void FormatWriter::releaseSpaces() {
-    for (; heldSpaces_ != 0; --heldSpaces_)
-        userChar(' ');
-}
-
-// Before a tag the writer makes: what waits of the user's text is written as it is.
-void FormatWriter::beforeTag() {
-    if (!typed_.empty()) {
-        code_ += typed_;
-        typed_.clear();
-    }
-    if (pending_ != 0)
-        code_ += pending_;
-    pending_ = 0;
-}
-
-void FormatWriter::userChar(char c) {
-    if (format_ == OutputFormat::BbCode) {
-        // Line breaks and spaces stay as typed; a tag the user typed is read whole first.
+    void put(char c) override {
         if (!typed_.empty()) {
-            if (c == '<') {
-                code_ += typed_;
-                typed_ = "<";
+            if (typed_.size() > 1 || opensTag(c)) {
+                typed_ += c;
+                if (c == '>')
+                    typedTag();
                 return;
             }
-            typed_ += c;
-            if (c == '>')
-                typedTag();
-            return;
+            code_ += '<'; // "a < b": no tag
+            typed_.clear();
         }
-        if (c == '<')
+        if (pending_ == '\r') {
+            pending_ = 0;
+            if (c == '\n') {
+                code_ += "<br>";
+                return;
+            }
+            code_ += '\r';
+        } else if (pending_ == ' ') {
+            pending_ = 0;
+            if (c == ' ') {
+                code_ += spacePair_;
+                return;
+            }
+            code_ += ' ';
+        }
+        if ((c == '\r' && breaksToTags_) || c == ' ')
+            pending_ = c;
+        else if (c == '<' && readsTags_)
             typed_ = "<";
         else
             code_ += c;
-        return;
     }
-    // HTML: CR LF becomes "<br>" (unless the code view is open), a pair of spaces two
-    // non-breaking spaces. In HTML5 a tag the user typed is read whole first and copied as
-    // typed; the classic format keeps its bytes, spaces inside tags included.
-    if (!typed_.empty()) {
-        if (typed_.size() > 1 || opensTag(c)) {
-            typed_ += c;
-            if (c == '>')
-                typedHtmlTag();
-            return;
-        }
-        code_ += '<'; // "a < b": no tag
-        typed_.clear();
-    }
-    if (pending_ == '\r') {
-        pending_ = 0;
-        if (c == '\n') {
-            code_ += "<br>";
-            return;
-        }
-        code_ += '\r';
-    } else if (pending_ == ' ') {
-        pending_ = 0;
-        if (c == ' ') {
-            code_ += format_ == OutputFormat::Html5 ? "&nbsp;&nbsp;" : "&nbsp&nbsp";
-            return;
-        }
-        code_ += ' ';
-    }
-    if ((c == '\r' && breaksToTags_) || c == ' ')
-        pending_ = c;
-    else if (c == '<' && format_ != OutputFormat::ClassicHtml)
-        typed_ = "<";
-    else
-        code_ += c;
-}
 
-// A tag the user typed, "<" to ">", in HTML5: copied as typed, but for a link or a picture
-// whose address may not become one, which is written as the text typed (its closing too).
-void FormatWriter::typedHtmlTag() {
+    void flush() override {
+        if (!typed_.empty()) {
+            code_ += typed_;
+            typed_.clear();
+        }
+        if (pending_ != 0)
+            code_ += pending_;
+        pending_ = 0;
+    }
+
+    void finish() override { flush(); }
+
+private:
+    void typedTag();
+
+    std::string& code_;
+    const bool breaksToTags_;
+    const char* const spacePair_;
+    const bool readsTags_;
+    char pending_ = 0;            // a CR or a space that waits for the next character
+    std::string typed_;           // a tag the user typed, from its "<" while it is read
+    std::size_t unsafeLinks_ = 0; // typed links left as text, whose closing is too
+};
+
+// A tag the user typed, "<" to ">": copied as typed, but for a link or a picture whose
+// address may not become one, which is written as the text typed (its closing too).
+void HtmlUserText::typedTag() {
     std::string tag;
     tag.swap(typed_);
     const auto [closing, name, rest] = readTypedTag(tag);
@@ -471,10 +366,59 @@ void FormatWriter::typedHtmlTag() {
         code_ += tag;
 }
 
-// A tag the user typed, "<" to ">", in BBCode: links, images, the four styles and line
-// breaks translated; a closing tag that closes nothing translated, and any other tag, left
-// as typed.
-void FormatWriter::typedTag() {
+// What BBCode makes of the user's characters: line breaks and spaces stay as typed; a tag the
+// user typed is read whole first, and links, images, the four styles and line breaks are
+// translated.
+class BbcodeUserText final : public UserTextWriter {
+public:
+    explicit BbcodeUserText(std::string& code) : code_(code) {}
+
+    void put(char c) override {
+        if (!typed_.empty()) {
+            if (c == '<') {
+                code_ += typed_;
+                typed_ = "<";
+                return;
+            }
+            typed_ += c;
+            if (c == '>')
+                typedTag();
+            return;
+        }
+        if (c == '<')
+            typed_ = "<";
+        else
+            code_ += c;
+    }
+
+    void flush() override {
+        code_ += typed_;
+        typed_.clear();
+    }
+
+    // The typed tags left open are closed here, inside the tags the program wrote.
+    void finish() override {
+        flush();
+        while (!openTyped_.empty()) {
+            code_ += closingOfTyped(openTyped_.back());
+            openTyped_.pop_back();
+        }
+        std::fill(std::begin(openCount_), std::end(openCount_), 0);
+    }
+
+private:
+    void typedTag();
+    bool closeTyped(char name);
+
+    std::string& code_;
+    std::string typed_;             // a tag the user typed, from its "<" while it is read
+    std::string openTyped_;         // the typed tags translated and still open, innermost last
+    std::size_t openCount_[5] = {}; // how many of openTyped_ are links, b, i, u and s
+};
+
+// A tag the user typed, "<" to ">": links, images, the four styles and line breaks
+// translated; a closing tag that closes nothing translated, and any other tag, left as typed.
+void BbcodeUserText::typedTag() {
     std::string tag;
     tag.swap(typed_);
     const auto [closing, name, rest] = readTypedTag(tag);
@@ -515,7 +459,7 @@ void FormatWriter::typedTag() {
 
 // Closes the typed tag `name` that is still open, and those opened inside it; false when
 // none is open.
-bool FormatWriter::closeTyped(char name) {
+bool BbcodeUserText::closeTyped(char name) {
     // Counted, so that closings of what is not open never search the whole list again.
     if (openCount_[typedIndex(name)] == 0)
         return false;
@@ -529,15 +473,344 @@ bool FormatWriter::closeTyped(char name) {
     }
 }
 
-void FormatWriter::finish() {
+// The four styles that the classic code writes, nested so that they close innermost first,
+// as validators and forums require; each tag between `open` and `close`.
+TagPair nestedStyles(const FormattingState& st, char open, char close) {
+    static constexpr char kNames[4] = {'b', 'i', 'u', 's'};
+    const TagPair classic = StyleTags(st);
+    TagPair tags;
+    for (char name : kNames) {
+        if (classic.opening.find(std::string("<") + name + ">") == std::string::npos)
+            continue;
+        tags.opening += std::string(1, open) + name + close;
+        tags.closing.insert(0, std::string(1, open) + '/' + name + close);
+    }
+    return tags;
+}
+
+// "center" or "right" when the text is aligned so, otherwise none.
+const char* alignedSide(const FormattingState& st) {
+    return st.Alignment == 1 ? "center" : st.Alignment == 2 ? "right" : nullptr;
+}
+
+// The size of the signature's text, 1 to 7.
+int signatureSize(const FormattingState& st) {
+    return LegacyFontSize(7 - static_cast<int>(st.SignatureSizeIndex));
+}
+
+// The signature's picture and link where the code is translated: none when the picture may
+// not become one; the link (a mail address when it holds "@") empty when it may not become
+// one.
+struct SignatureAddresses final {
+    std::string_view picture;
+    std::string link;
+};
+std::optional<SignatureAddresses> signatureAddresses(const FormattingState& st) {
+    const std::string_view picture = TrimmedAddress(st.SignatureImageUrl);
+    if (picture.empty() || !IsSafeAddress(picture))
+        return std::nullopt;
+    std::string link(TrimmedAddress(st.SignatureLink));
+    if (link.find('@') != std::string::npos)
+        link.insert(0, "mailto:");
+    if (!IsSafeAddress(link))
+        link.clear();
+    return SignatureAddresses{picture, link};
+}
+
+// The signature's text part and image part in the user's order.
+std::string signatureInOrder(const FormattingState& st, const std::string& text,
+                             const std::string& image, const char* space) {
+    return st.SignatureOrder == 0 ? text + space + image : image + space + text;
+}
+
+// The classic code: the parts of the functions without a format, and in compact code the
+// same font tags around the letters.
+
+TagPair classicFont(const FormattingState& st, const GeneratorOptions&) {
+    return FontTags(st);
+}
+
+std::string classicSignature(const FormattingState& st, const GeneratorOptions&) {
+    return SignatureBlock(st);
+}
+
+LetterTags classicLetterTags(const GeneratorOptions&) {
+    LetterTags tags;
+    tags.colourHead = "<font color=\"#";
+    tags.colourTail = "\">";
+    tags.colourClosing = "</font>";
+    for (int size = 1; size <= 7; ++size) {
+        tags.waveOpening[size] = "<font size=\"" + std::to_string(size) + "\">";
+        tags.waveClosing[size] = "</font>";
+    }
+    tags.waveOpening[LetterTags::kRaised] = "<sup>";
+    tags.waveClosing[LetterTags::kRaised] = "</sup>";
+    tags.waveOpening[LetterTags::kLowered] = "<sub>";
+    tags.waveClosing[LetterTags::kLowered] = "</sub>";
+    return tags;
+}
+
+std::unique_ptr<UserTextWriter> classicUserText(std::string& code, bool breaksToTags) {
+    return std::make_unique<HtmlUserText>(code, breaksToTags, "&nbsp&nbsp", false);
+}
+
+// HTML5 with styles: spans with styles instead of font tags, what the user typed escaped.
+
+TagPair html5Styles(const FormattingState& st) {
+    return nestedStyles(st, '<', '>');
+}
+
+TagPair html5Alignment(const FormattingState& st) {
+    const char* side = alignedSide(st);
+    if (side == nullptr)
+        return {};
+    return {std::string("<div style=\"text-align:") + side + "\">", "</div>"};
+}
+
+TagPair html5Font(const FormattingState& st, const GeneratorOptions&) {
+    if (st.IgnoreTextTags != 0)
+        return {};
+    const int size = LegacyFontSize(8 - static_cast<int>(st.FontSizeIndex));
+    std::string open = "<span style=\"";
+    if (st.GradientOn != 1)
+        open += "color:#" + ColorToHtml(st.FontColor) + ";";
+    open += "font-family:" + CssQuotedFace(st.FontFace) + ";font-size:" + CssFontSize(size) + "\">";
+    return {open, "</span>"};
+}
+
+// What the user typed can neither leave its attribute nor open or close a tag, and an
+// address that may not become a link or a picture is left out.
+std::string html5Signature(const FormattingState& st, const GeneratorOptions&) {
+    std::string text;
+    if (!st.SignatureText.empty())
+        text = "<span style=\"color:#" + ColorToHtml(st.SignatureColor) +
+               ";font-family:" + CssQuotedFace(st.FontFace) +
+               ";font-size:" + CssFontSize(signatureSize(st)) + "\"><b>" +
+               HtmlText(st.SignatureText) + "</b></span>";
+    std::string image;
+    if (const auto addresses = signatureAddresses(st)) {
+        const std::string picture = HtmlAddress(addresses->picture);
+        if (addresses->link.empty())
+            image = "<img src=\"" + picture + "\" alt=\"\">";
+        else
+            image = "<a href=\"" + HtmlAddress(addresses->link) + "\"><img src=\"" + picture +
+                    "\" alt=\"\" style=\"border:0\"></a>";
+    }
+    return signatureInOrder(st, text, image, "&nbsp;");
+}
+
+LetterTags html5LetterTags(const GeneratorOptions&) {
+    LetterTags tags;
+    tags.colourHead = "<span style=\"color:#";
+    tags.colourTail = "\">";
+    tags.colourClosing = "</span>";
+    for (int size = 1; size <= 7; ++size) {
+        tags.waveOpening[size] =
+            std::string("<span style=\"font-size:") + CssFontSize(size) + "\">";
+        tags.waveClosing[size] = "</span>";
+    }
+    tags.waveOpening[LetterTags::kRaised] = "<sup>";
+    tags.waveClosing[LetterTags::kRaised] = "</sup>";
+    tags.waveOpening[LetterTags::kLowered] = "<sub>";
+    tags.waveClosing[LetterTags::kLowered] = "</sub>";
+    return tags;
+}
+
+std::unique_ptr<UserTextWriter> html5UserText(std::string& code, bool breaksToTags) {
+    return std::make_unique<HtmlUserText>(code, breaksToTags, "&nbsp;&nbsp;", true);
+}
+
+// BBCode: the tags of forums, the user's tags translated; no marquee.
+
+TagPair bbcodeStyles(const FormattingState& st) {
+    return nestedStyles(st, '[', ']');
+}
+
+TagPair bbcodeAlignment(const FormattingState& st) {
+    const char* side = alignedSide(st);
+    if (side == nullptr)
+        return {};
+    return {std::string("[") + side + "]", std::string("[/") + side + "]"};
+}
+
+TagPair bbcodeFont(const FormattingState& st, const GeneratorOptions& options) {
+    if (st.IgnoreTextTags != 0)
+        return {};
+    const int size = LegacyFontSize(8 - static_cast<int>(st.FontSizeIndex));
+    TagPair tags{"[font=" + BbcodeFace(st.FontFace) +
+                     "][size=" + std::to_string(BbcodeFontSize(size, options.percentSizes)) + "]",
+                 "[/size][/font]"};
+    if (st.GradientOn != 1) {
+        tags.opening += "[color=#" + ColorToHtml(st.FontColor) + "]";
+        tags.closing.insert(0, "[/color]");
+    }
+    return tags;
+}
+
+// Forums have no common tag for it.
+TagPair bbcodeMarquee(const FormattingState&) {
+    return {};
+}
+
+std::string bbcodeSignature(const FormattingState& st, const GeneratorOptions& options) {
+    std::string text;
+    if (!st.SignatureText.empty())
+        text = "[size=" + std::to_string(BbcodeFontSize(signatureSize(st), options.percentSizes)) +
+               "][color=#" + ColorToHtml(st.SignatureColor) + "][b]" +
+               BbcodeText(st.SignatureText) + "[/b][/color][/size]";
+    std::string image;
+    if (const auto addresses = signatureAddresses(st)) {
+        image = "[img]" + BbcodeAddress(addresses->picture) + "[/img]";
+        if (!addresses->link.empty())
+            image = "[url=" + BbcodeAddress(addresses->link) + "]" + image + "[/url]";
+    }
+    return signatureInOrder(st, text, image, " ");
+}
+
+LetterTags bbcodeLetterTags(const GeneratorOptions& options) {
+    LetterTags tags;
+    tags.colourHead = "[color=#";
+    tags.colourTail = "]";
+    tags.colourClosing = "[/color]";
+    for (int size = 1; size <= 7; ++size) {
+        tags.waveOpening[size] =
+            "[size=" + std::to_string(BbcodeFontSize(size, options.percentSizes)) + "]";
+        tags.waveClosing[size] = "[/size]";
+    }
+    tags.waveOpening[LetterTags::kRaised] = "[sup]";
+    tags.waveClosing[LetterTags::kRaised] = "[/sup]";
+    tags.waveOpening[LetterTags::kLowered] = "[sub]";
+    tags.waveClosing[LetterTags::kLowered] = "[/sub]";
+    return tags;
+}
+
+std::unique_ptr<UserTextWriter> bbcodeUserText(std::string& code, bool) {
+    return std::make_unique<BbcodeUserText>(code);
+}
+
+// One writer per row of kOutputFormats, in the same order.
+constexpr CodeWriter kCodeWriters[] = {
+    {OutputFormat::ClassicHtml, StyleTags, AlignmentTags, classicFont, MarqueeTags,
+     classicSignature, false, classicLetterTags, classicUserText, true},
+    {OutputFormat::Html5, html5Styles, html5Alignment, html5Font, MarqueeTags, html5Signature, true,
+     html5LetterTags, html5UserText, false},
+    {OutputFormat::BbCode, bbcodeStyles, bbcodeAlignment, bbcodeFont, bbcodeMarquee,
+     bbcodeSignature, true, bbcodeLetterTags, bbcodeUserText, false},
+};
+static_assert(std::size(kCodeWriters) == kOutputFormatCount,
+              "every format of kOutputFormats has its writer in kCodeWriters");
+
+constexpr bool writersInOrder() {
+    for (std::size_t i = 0; i < kOutputFormatCount; ++i) {
+        if (kCodeWriters[i].format != kOutputFormats[i].id)
+            return false;
+    }
+    return true;
+}
+static_assert(writersInOrder(), "kCodeWriters holds the writers in the order of kOutputFormats");
+
+} // namespace
+
+const CodeWriter& codeWriter(OutputFormat format) {
+    return kCodeWriters[static_cast<std::size_t>(outputFormatInfo(format).id)];
+}
+
+FormatWriter::FormatWriter(std::string& code, const GeneratorOptions& options, bool breaksToTags)
+    : code_(code), compact_(options.compact), tags_(codeWriter(options.format).letterTags(options)),
+      user_(codeWriter(options.format).userText(code, breaksToTags)) {}
+
+void FormatWriter::text(std::string_view s) {
+    for (char c : s) {
+        // In compact code the spaces after a colour run wait: the run may go on past them.
+        if (c == ' ' && colour_ == Run::Deferred) {
+            closeWave();
+            ++heldSpaces_;
+            continue;
+        }
+        closeDeferred();
+        user_->put(c);
+    }
+}
+
+void FormatWriter::letter(std::string_view c) {
+    if (colour_ == Run::Deferred)
+        closeDeferred();
+    closeWave();
+    beforeTag();
+    code_ += c;
+}
+
+void FormatWriter::colourOpen(Color color) {
+    if (colour_ == Run::Deferred && colourValue_ == color) {
+        if (heldSpaces_ != 0) {
+            closeWave();
+            releaseSpaces();
+        }
+        colour_ = Run::Open;
+        return;
+    }
     closeDeferred();
     beforeTag();
-    // The typed tags left open are closed here, inside the tags the program wrote.
-    while (!openTyped_.empty()) {
-        code_ += closingOfTyped(openTyped_.back());
-        openTyped_.pop_back();
+    code_ += tags_.colourHead;
+    appendHex(code_, color);
+    code_ += tags_.colourTail;
+    colour_ = Run::Open;
+    colourValue_ = color;
+}
+
+void FormatWriter::colourClose() {
+    if (compact_) {
+        colour_ = Run::Deferred;
+        return;
     }
-    std::fill(std::begin(openCount_), std::end(openCount_), 0);
+    beforeTag();
+    code_ += tags_.colourClosing;
+    colour_ = Run::None;
+}
+
+void FormatWriter::wave(int kind, std::string_view c) {
+    if (colour_ == Run::Deferred)
+        closeDeferred();
+    if (wave_ == Run::Deferred && waveValue_ == kind) {
+        wave_ = Run::Open;
+    } else {
+        closeWave();
+        beforeTag();
+        code_ += tags_.waveOpening[kind];
+        waveValue_ = kind;
+    }
+    code_ += c;
+    wave_ = Run::Deferred;
+    if (!compact_)
+        closeWave();
+}
+
+void FormatWriter::closeWave() {
+    if (wave_ != Run::Deferred)
+        return;
+    beforeTag();
+    code_ += tags_.waveClosing[waveValue_];
+    wave_ = Run::None;
+}
+
+void FormatWriter::closeDeferred() {
+    closeWave();
+    if (colour_ == Run::Deferred) {
+        beforeTag();
+        code_ += tags_.colourClosing;
+        colour_ = Run::None;
+    }
+    releaseSpaces();
+}
+
+void FormatWriter::releaseSpaces() {
+    for (; heldSpaces_ != 0; --heldSpaces_)
+        user_->put(' ');
+}
+
+void FormatWriter::finish() {
+    closeDeferred();
+    user_->finish();
 }
 
 } // namespace zk

@@ -1,13 +1,15 @@
-// The formats beside the classic HTML: the spelling of sizes, faces and addresses in HTML5
-// with styles and in BBCode, and the writer of the body in those formats and in compact
-// code. The classic fragment keeps the generator's own fast writer.
+// The formats' writers: the spelling of sizes, faces and addresses in HTML5 with styles and
+// in BBCode, the writer of each format, and the writer of the body in every format and in
+// compact code. The classic plain body keeps the generator's own fast writer.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "codegen/code_generator.h"
 #include "codegen/formatting_state.h"
 #include "codegen/generator_options.h"
 
@@ -57,10 +59,60 @@ std::string HtmlText(std::string_view text);
 // shows nothing) after each "[", so that no bracket starts a tag name.
 std::string BbcodeText(std::string_view text);
 
-// Writes the body in any format: the user's characters through the format's rules (line
-// breaks and pairs of spaces in HTML; in BBCode the tags the user typed translated), and
-// the letters with their colour and wave tags, merged with their neighbours in compact code.
-// Everything goes to the end of code.
+// What a format makes of the characters the user typed in the body, between the tags the
+// program writes: line breaks, spaces, the user's own tags.
+class UserTextWriter {
+public:
+    virtual ~UserTextWriter() = default;
+    // One character of the user's text.
+    virtual void put(char c) = 0;
+    // Writes what waits of the user's text as it is: a tag of the program's follows.
+    virtual void flush() = 0;
+    // The body is whole: writes what waits and closes what the user's tags left open.
+    virtual void finish() = 0;
+};
+
+// The tags a format puts around the letters of the effects: a colour's opening around its
+// six digits and its closing; the waves' by kind (sizes 1 to 7, raised, lowered).
+struct LetterTags final {
+    static constexpr int kRaised = 8;
+    static constexpr int kLowered = 9;
+    std::string colourHead;
+    std::string colourTail;
+    std::string colourClosing;
+    std::string waveOpening[10];
+    std::string waveClosing[10];
+};
+
+// The writer of a format: how it spells each part of the fragment. The generator asks the
+// format's writer for every part, so a new format is its row of kOutputFormats and its
+// writer, with a row of its own in the writers' table in the same order (the build checks
+// it).
+struct CodeWriter final {
+    OutputFormat format;
+    // The parts around the body, and the signature after it.
+    TagPair (*styles)(const FormattingState& state);
+    TagPair (*alignment)(const FormattingState& state);
+    TagPair (*font)(const FormattingState& state, const GeneratorOptions& options);
+    TagPair (*marquee)(const FormattingState& state);
+    std::string (*signature)(const FormattingState& state, const GeneratorOptions& options);
+    // Whether the alignment's block goes outside the font's tags (the classic code has it
+    // inside them; HTML allows a block only outside inline styles).
+    bool blockOutsideFont;
+    // The body: the letters' tags and the writer of the user's characters.
+    LetterTags (*letterTags)(const GeneratorOptions& options);
+    std::unique_ptr<UserTextWriter> (*userText)(std::string& code, bool breaksToTags);
+    // Whether the plain body (not compact) is the classic one, which the generator writes
+    // with a faster writer of its own.
+    bool classicPlainBody;
+};
+
+// The writer of a format; a number past the table gives the last one, as outputFormatInfo.
+const CodeWriter& codeWriter(OutputFormat format);
+
+// Writes the body in any format: the user's characters through the format's writer, and the
+// letters with the format's colour and wave tags, merged with their neighbours in compact
+// code. Everything goes to the end of code.
 class FormatWriter final {
 public:
     // Extra room a character may need beyond its bytes: none, as this writer appends.
@@ -74,8 +126,8 @@ public:
     void bulkText(std::string_view s) { text(s); }
     // A letter as it is, raised, lowered or at a wave size ('1' to '7').
     void letter(std::string_view c);
-    void raised(std::string_view c) { wave(kRaised, c); }
-    void lowered(std::string_view c) { wave(kLowered, c); }
+    void raised(std::string_view c) { wave(LetterTags::kRaised, c); }
+    void lowered(std::string_view c) { wave(LetterTags::kLowered, c); }
     void sized(char size, std::string_view c) { wave(size - '0', c); }
     // Around the letters of one colour.
     void colourOpen(Color color);
@@ -84,36 +136,18 @@ public:
     void finish();
 
 private:
-    static constexpr int kRaised = 8;
-    static constexpr int kLowered = 9;
     enum class Run { None, Open, Deferred }; // a deferred tag is closed when the next differs
 
     void wave(int kind, std::string_view c);
-    void userChar(char c);
-    void beforeTag();
+    void beforeTag() { user_->flush(); }
     void closeWave();
     void closeDeferred();
     void releaseSpaces();
-    void typedTag();
-    void typedHtmlTag();
-    bool closeTyped(char name);
 
     std::string& code_;
-    const OutputFormat format_;
     const bool compact_;
-    const bool breaksToTags_;
-    // The format's tags: colour opening around the six digits, and closing; the waves'
-    // opening and closing by kind.
-    std::string colourHead_;
-    std::string colourTail_;
-    std::string colourClosing_;
-    std::string waveOpening_[10];
-    std::string waveClosing_[10];
-    char pending_ = 0;      // HTML: a CR or a space that waits for the next character
-    std::string typed_;     // a tag the user typed, from its "<" while it is read
-    std::string openTyped_; // BBCode: the typed tags translated and still open, innermost last
-    std::size_t openCount_[5] = {}; // how many of openTyped_ are links, b, i, u and s
-    std::size_t unsafeLinks_ = 0;   // HTML: typed links left as text, whose closing is too
+    const LetterTags tags_;
+    const std::unique_ptr<UserTextWriter> user_;
     Run colour_ = Run::None;
     Color colourValue_ = 0;
     Run wave_ = Run::None;

@@ -596,41 +596,6 @@ std::size_t maxGrowth(const FormattingState& st) {
     return std::max<std::size_t>(letter, 5);
 }
 
-// The signature's text part and image part in HTML5 or BBCode: what the user typed can
-// neither leave its attribute nor open or close a tag, and an address that may not become a
-// link or a picture is left out.
-std::string signatureText(const FormattingState& st, const GeneratorOptions& options) {
-    const int size = LegacyFontSize(7 - static_cast<int>(st.SignatureSizeIndex));
-    const std::string colour = ColorToHtml(st.SignatureColor);
-    if (options.format == OutputFormat::BbCode)
-        return "[size=" + std::to_string(BbcodeFontSize(size, options.percentSizes)) + "][color=#" +
-               colour + "][b]" + BbcodeText(st.SignatureText) + "[/b][/color][/size]";
-    return "<span style=\"color:#" + colour + ";font-family:" + CssQuotedFace(st.FontFace) +
-           ";font-size:" + CssFontSize(size) + "\"><b>" + HtmlText(st.SignatureText) +
-           "</b></span>";
-}
-
-std::string signatureImage(const FormattingState& st, const GeneratorOptions& options) {
-    const std::string_view picture = TrimmedAddress(st.SignatureImageUrl);
-    if (picture.empty() || !IsSafeAddress(picture))
-        return {};
-    std::string link(TrimmedAddress(st.SignatureLink));
-    if (link.find('@') != std::string::npos)
-        link.insert(0, "mailto:");
-    if (!IsSafeAddress(link))
-        link.clear();
-    if (options.format == OutputFormat::BbCode) {
-        const std::string image = "[img]" + BbcodeAddress(picture) + "[/img]";
-        if (link.empty())
-            return image;
-        return "[url=" + BbcodeAddress(link) + "]" + image + "[/url]";
-    }
-    if (link.empty())
-        return "<img src=\"" + HtmlAddress(picture) + "\" alt=\"\">";
-    return "<a href=\"" + HtmlAddress(link) + "\"><img src=\"" + HtmlAddress(picture) +
-           "\" alt=\"\" style=\"border:0\"></a>";
-}
-
 } // namespace
 
 TagPair StyleTags(const FormattingState& st) {
@@ -741,70 +706,23 @@ std::string SignatureBlock(const FormattingState& st) {
 }
 
 TagPair StyleTags(const FormattingState& st, OutputFormat format) {
-    const TagPair classic = StyleTags(st);
-    if (format == OutputFormat::ClassicHtml || classic.opening.empty())
-        return classic;
-    // Closed innermost first, so that the tags nest as validators and forums require.
-    static constexpr char kNames[4] = {'b', 'i', 'u', 's'};
-    const bool bb = format == OutputFormat::BbCode;
-    TagPair tags;
-    for (char name : kNames) {
-        if (classic.opening.find(std::string("<") + name + ">") == std::string::npos)
-            continue;
-        tags.opening += std::string(bb ? "[" : "<") + name + (bb ? "]" : ">");
-        tags.closing.insert(0, std::string(bb ? "[/" : "</") + name + (bb ? "]" : ">"));
-    }
-    return tags;
+    return codeWriter(format).styles(st);
 }
 
 TagPair AlignmentTags(const FormattingState& st, OutputFormat format) {
-    if (format == OutputFormat::ClassicHtml)
-        return AlignmentTags(st);
-    if (st.Alignment != 1 && st.Alignment != 2)
-        return {};
-    const char* side = st.Alignment == 1 ? "center" : "right";
-    if (format == OutputFormat::BbCode)
-        return {std::string("[") + side + "]", std::string("[/") + side + "]"};
-    return {std::string("<div style=\"text-align:") + side + "\">", "</div>"};
+    return codeWriter(format).alignment(st);
 }
 
 TagPair FontTags(const FormattingState& st, const GeneratorOptions& options) {
-    if (options.format == OutputFormat::ClassicHtml)
-        return FontTags(st);
-    if (st.IgnoreTextTags != 0)
-        return {};
-    const int size = LegacyFontSize(8 - static_cast<int>(st.FontSizeIndex));
-    const bool coloured = st.GradientOn != 1;
-    if (options.format == OutputFormat::BbCode) {
-        TagPair tags{"[font=" + BbcodeFace(st.FontFace) + "][size=" +
-                         std::to_string(BbcodeFontSize(size, options.percentSizes)) + "]",
-                     "[/size][/font]"};
-        if (coloured) {
-            tags.opening += "[color=#" + ColorToHtml(st.FontColor) + "]";
-            tags.closing.insert(0, "[/color]");
-        }
-        return tags;
-    }
-    std::string open = "<span style=\"";
-    if (coloured)
-        open += "color:#" + ColorToHtml(st.FontColor) + ";";
-    open += "font-family:" + CssQuotedFace(st.FontFace) + ";font-size:" + CssFontSize(size) + "\">";
-    return {open, "</span>"};
+    return codeWriter(options.format).font(st, options);
 }
 
 TagPair MarqueeTags(const FormattingState& st, OutputFormat format) {
-    // Forums have no common tag for it: BBCode leaves it out.
-    return format == OutputFormat::BbCode ? TagPair{} : MarqueeTags(st);
+    return codeWriter(format).marquee(st);
 }
 
 std::string SignatureBlock(const FormattingState& st, const GeneratorOptions& options) {
-    if (options.format == OutputFormat::ClassicHtml)
-        return SignatureBlock(st);
-    const std::string text = st.SignatureText.empty() ? std::string() : signatureText(st, options);
-    const std::string image =
-        st.SignatureImageUrl.empty() ? std::string() : signatureImage(st, options);
-    const char* space = options.format == OutputFormat::BbCode ? " " : "&nbsp;";
-    return st.SignatureOrder == 0 ? text + space + image : image + space + text;
+    return codeWriter(options.format).signature(st, options);
 }
 
 std::string CopyTag(std::string_view text, std::size_t& scanPosition, int offset) {
@@ -825,33 +743,32 @@ std::string GenerateCode(std::string_view text, const FormattingState& st,
     if (text.empty() && st.SignatureOn == 0 && st.CodePrefix.empty())
         return std::string();
 
-    const OutputFormat format = options.format;
-    const TagPair style = StyleTags(st, format);
-    const TagPair align = text.empty() ? TagPair{} : AlignmentTags(st, format);
-    const TagPair font = text.empty() ? TagPair{} : FontTags(st, options);
-    const std::string signature = st.SignatureOn == 1 ? SignatureBlock(st, options) : std::string();
-    const TagPair marquee = st.ScrollingOn == 1 ? MarqueeTags(st, format) : TagPair{};
+    const CodeWriter& writer = codeWriter(options.format);
+    const TagPair style = writer.styles(st);
+    const TagPair align = text.empty() ? TagPair{} : writer.alignment(st);
+    const TagPair font = text.empty() ? TagPair{} : writer.font(st, options);
+    const std::string signature =
+        st.SignatureOn == 1 ? writer.signature(st, options) : std::string();
+    const TagPair marquee = st.ScrollingOn == 1 ? writer.marquee(st) : TagPair{};
 
     const std::size_t head = st.CodePrefix.size() + marquee.opening.size() + font.opening.size() +
                              align.opening.size() + style.opening.size();
     const std::size_t tail = style.closing.size() + align.closing.size() + font.closing.size() +
                              marquee.closing.size() + signature.size();
+    // The classic plain body keeps a writer of its own, the fastest.
+    const bool fastBody = writer.classicPlainBody && !options.compact;
     // The styles' tags are longer than the font tags: half as much again is ample.
-    const std::size_t growth = options.classic() ? maxGrowth(st) : maxGrowth(st) * 3 / 2;
+    const std::size_t growth = fastBody ? maxGrowth(st) : maxGrowth(st) * 3 / 2;
     std::string code;
     reserveCode(code, head + text.size() * growth + tail, head + 2 * text.size() + tail);
-    // The classic fragment has the alignment's division inside the font tag; the other
-    // formats put the block outside the inline styles, where HTML allows it.
-    const bool blockOutside = format != OutputFormat::ClassicHtml;
-    const TagPair& outer = blockOutside ? align : font;
-    const TagPair& inner = blockOutside ? font : align;
+    const TagPair& outer = writer.blockOutsideFont ? align : font;
+    const TagPair& inner = writer.blockOutsideFont ? font : align;
     code += st.CodePrefix;
     code += marquee.opening;
     code += outer.opening;
     code += inner.opening;
     code += style.opening;
-    if (options.classic()) {
-        // The classic fragment keeps a writer of its own, the fastest.
+    if (fastBody) {
         BodyWriter body(code, !options.keepLineBreaks);
         ClassicLetters letters(body);
         runBody(text, st, options.gradient, letters, keepResponsive, pacing);

@@ -18,7 +18,8 @@ enum class OutputFormat : std::uint8_t {
 };
 
 // What the rest of the program knows of a format: a new format is a value above, a row
-// here and its writer in the generator.
+// here, and its writer with its row of kCodeWriters (src/codegen/code_formats.cpp), which
+// the build holds to the same order.
 struct OutputFormatInfo final {
     OutputFormat id;
     const char* cliName; // the value of zelkohtml-gen --format

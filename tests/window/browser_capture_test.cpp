@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <csignal>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -327,6 +329,43 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(zk::platform::clipboardText(), QString(), 20000);
         QCOMPARE(form->imagePanel()->SelectedAddress(), QString());
         QVERIFY(!form->imagePanel()->CapturePending());
+    }
+
+    // A capture that gives no address says why on the standard error, beside emptying the
+    // clipboard.
+    void aCaptureWithoutAnAddressIsLogged() {
+        struct Case {
+            const char* name;
+            QByteArray response; // empty: nothing listens
+            const char* reason;
+        };
+        const Case cases[] = {
+            {"nothing listens", {}, "nothing answered"},
+            {"no page", ok("[]"), "the browser has no page open"},
+            {"not a list of pages", ok("<html>"), "the answer is not a list of pages"},
+            {"a refused address", ok(targetsWithUrl("javascript:alert(1)")),
+             "the page's address may not be kept"},
+        };
+        AppFolder folder;
+        auto form = zktest::openWindow(folder);
+        for (const Case& c : cases) {
+            std::unique_ptr<ScriptedServer> server;
+            if (!c.response.isEmpty()) {
+                server = std::make_unique<ScriptedServer>();
+                server->answerAtOnce(c.response);
+            }
+            const quint16 port = server ? server->port() : freePort();
+            ScopedEnv env("ZELKOHTML_BROWSER_PORT", QByteArray::number(port));
+            zk::platform::setClipboardText(QStringLiteral("avant"));
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                QRegularExpression(
+                    QStringLiteral("^no address captured from the browser on port %1: %2$")
+                        .arg(port)
+                        .arg(QRegularExpression::escape(QString::fromLatin1(c.reason)))));
+            form->imagePanel()->BoutCaptureClick();
+            QTRY_VERIFY2_WITH_TIMEOUT(zk::platform::clipboardText().isEmpty(), c.name, 20000);
+        }
     }
 
     void theAddressOfChromiumsPageIsCaptured() {

@@ -560,6 +560,25 @@ private slots:
         QCOMPARE(zk::platform::beepCount(), beeps + 3);
     }
 
+    // A page the pane cannot show (gone meanwhile, or a pipe in its place) says so on the
+    // standard error, whether the pane was there or came after.
+    void aPageThePaneCannotShowIsLogged() {
+        for (const bool paneFirst : {true, false}) {
+            Setup s;
+            const QString page = s.folder.file(QStringLiteral("absent.html"));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral(
+                                     "^the page .*/absent\\.html could not be shown: .+")));
+            if (paneFirst) {
+                s.part->EnsureWebB();
+                s.part->ShowInBrowserPane(page);
+            } else {
+                s.part->ShowInBrowserPane(page);
+                s.part->EnsureWebB();
+            }
+        }
+    }
+
     // A preview page that cannot be written is reported through the host.
     void unwritablePreviewPageIsReported() {
         Setup s(false);

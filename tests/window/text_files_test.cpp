@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -399,6 +400,36 @@ private slots:
         QCOMPARE(bannerText(), QStringLiteral("\nERREUR en écriture"));
         QCOMPARE(zktest::readFile(doc(QStringLiteral("lettre.txt"))), old);
         QCOMPARE(QDir(docs.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // Why a save failed, or why a page or picture cannot be shown, is said on the standard
+    // error, beside the banner.
+    void whatCannotBeSavedOrShownIsLogged() {
+        QVERIFY(writeBytes(doc(QStringLiteral("pas-un-dossier")), "x"));
+        form->Memo1->setPlainText(QStringLiteral("texte"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "^.*/pas-un-dossier/lettre\\.txt could not be saved: .+")));
+        saveAs(QStringLiteral("pas-un-dossier/lettre.txt"), kTextEntry);
+        QCOMPARE(bannerText(), QStringLiteral("\nERREUR en écriture"));
+        dismissBanner();
+
+        QCOMPARE(::mkfifo(QFile::encodeName(doc(QStringLiteral("tube.html"))).constData(), 0644),
+                 0);
+        const struct {
+            const char* name;
+            const char* reason;
+        } cases[] = {{"absent.png", "missing"}, {"tube.html", "not an ordinary file"}};
+        for (const auto& c : cases) {
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                QRegularExpression(QStringLiteral("^.*/%1 cannot be shown: %2$")
+                                       .arg(QRegularExpression::escape(QString::fromLatin1(c.name)))
+                                       .arg(QString::fromLatin1(c.reason))));
+            form->textTools()->OpenFileByPath(doc(QString::fromLatin1(c.name)));
+            QCOMPARE(bannerText(), kCannotOpen);
+            dismissBanner();
+        }
     }
 
     void editCommandsOnMemo1() {

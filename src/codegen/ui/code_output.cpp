@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "codegen/ui/live_preview.h"
+#include "codegen/ui/logging.h"
 #include "core/atomic_file.h"
 #include "core/text.h"
 #include "platform/clipboard.h"
@@ -60,6 +61,15 @@ constexpr zk::platform::Command<CodeOutput, CodeOutput::Cmd> kCommands[] = {
      "copieimage", nullptr, false, nullptr, nullptr},
 };
 static_assert(zk::platform::inIdOrder(kCommands));
+
+// Shows a local file in the pane. One that has gone meanwhile (or a pipe, a device in its
+// place) is not shown: the pane keeps what it showed.
+void showInPane(QWebEngineView* view, const QString& path) {
+    if (!zk::platform::showFile(view, path))
+        qCWarning(lcCodegen,
+                  "the page %s could not be shown: not an ordinary file that can be read",
+                  qPrintable(path));
+}
 } // namespace
 
 const zk::platform::Command<CodeOutput, CodeOutput::Cmd>& CodeOutput::CommandRow(Cmd id) {
@@ -212,7 +222,7 @@ QWebEngineView* CodeOutput::EnsureWebB() {
         zk::platform::keepFilled(WebBHolder, WebB);
         host_.commands().attachContextMenu(WebB, PopupApercu);
         if (!pendingWebBPage_.isEmpty())
-            zk::platform::showFile(WebB, std::exchange(pendingWebBPage_, QString()));
+            showInPane(WebB, std::exchange(pendingWebBPage_, QString()));
         live_->setView(WebB, QUrl::fromLocalFile(PreviewPagePath()));
         // A text that came before the pane (a file named on the command line) is shown
         // as soon as the pane is there, as any text typed later is.
@@ -226,9 +236,9 @@ void CodeOutput::ShowInBrowserPane(const QString& path) {
     // What the pane shows now stays until the code changes again.
     live_->hold();
     if (WebB)
-        zk::platform::showFile(WebB, path);
+        showInPane(WebB, path);
     else if (browserPaneWanted_)
-        zk::platform::showFile(EnsureWebB(), path);
+        showInPane(EnsureWebB(), path);
     else
         pendingWebBPage_ = path; // shown as soon as the pane exists
 }
@@ -253,7 +263,8 @@ void CodeOutput::BoutNavIntegreClick() {
         PreviewPane().show();
         host_.CloseOverlayPanels();
     } else if (settings_.PreviewInNewWindow == 0) {
-        zk::platform::openDocument(page);
+        if (!zk::platform::openDocument(page))
+            qCWarning(lcCodegen, "the desktop did not open the preview page %s", qPrintable(page));
     } else if (settings_.PreviewInNewWindow == 1) {
         host_.LaunchDocument(page, QStringLiteral("iexplore.exe"));
     }
@@ -334,6 +345,8 @@ bool CodeOutput::DrawPicture(std::function<void(const QImage&)> done) {
         [this, connection, done = std::move(done)](const QImage& picture) {
             disconnect(*connection);
             if (picture.isNull()) {
+                qCWarning(lcCodegen, "the preview could not be drawn as a picture: the page did "
+                                     "not load or its drawing never settled");
                 zk::platform::beep();
                 emit pictureDone(false);
                 return;

@@ -21,12 +21,14 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
 #include "imagelists/image_list.h"
 #include "imagelists/ui/browser_capture.h"
 #include "imagelists/ui/entry_rows.h"
+#include "imagelists/ui/logging.h"
 #include "platform/clipboard.h"
 #include "platform/data_path.h"
 #include "platform/preview_page.h"
@@ -150,6 +152,38 @@ QString firstDroppedFile(const QMimeData* data) {
     return {};
 }
 
+// Why a capture gave no address, for the log.
+const char* captureFailure(zk::BrowserAnswer answer) {
+    switch (answer) {
+    case zk::BrowserAnswer::NoPage:
+        return "the browser has no page open";
+    case zk::BrowserAnswer::NoBrowser:
+        return "nothing answered";
+    case zk::BrowserAnswer::TimedOut:
+        return "no whole answer in time";
+    case zk::BrowserAnswer::BadReply:
+        return "the answer is not a list of pages";
+    case zk::BrowserAnswer::Answered:
+        break;
+    }
+    return "the page's address may not be kept";
+}
+
+// Why a list file was refused, for the log.
+const char* listFailure(const zk::ListFileResult& result) {
+    switch (result.status) {
+    case zk::ListFileStatus::InvalidName:
+        return "not a name a list may have";
+    case zk::ListFileStatus::AlreadyExists:
+        return "a file of that name is in the way";
+    case zk::ListFileStatus::Failed:
+        return std::strerror(result.error);
+    case zk::ListFileStatus::Done:
+        break;
+    }
+    return "";
+}
+
 } // namespace
 
 const zk::platform::Command<ImageListPanel, ImageListPanel::Cmd>&
@@ -239,6 +273,10 @@ void ImageListPanel::setUpImagePanel() {
                 // title and a refused address never reach an inserted tag or a list.
                 selectedAddress_ =
                     QString::fromStdString(zk::addressFromBrowserReply(reply.text.toStdString()));
+                if (selectedAddress_.isEmpty())
+                    qCWarning(lcImageLists, "no address captured from the browser on port %u: %s",
+                              unsigned{zk::platform::browserDebuggingPort()},
+                              captureFailure(reply.answer));
                 zk::platform::setClipboardText(selectedAddress_);
             });
     // A selection the user makes with the keyboard previews the entry; one made with the
@@ -637,12 +675,16 @@ bool ImageListPanel::createList(const QString& name) {
         return true;
     }
     if (Rubrique->count() >= static_cast<int>(zk::kListSlots)) {
+        qCWarning(lcImageLists, "the list %s is not created: there are already %zu lists",
+                  qPrintable(name), zk::kListSlots);
         showWriteError(); // the table is full
         return false;
     }
     const zk::ListFileResult made = zk::createListFile(toPath(ListFolder()), name.toStdString());
     // A file left by another run or put there by hand is taken as the list, never emptied.
     if (!made.ok() && made.status != zk::ListFileStatus::AlreadyExists) {
+        qCWarning(lcImageLists, "the list %s could not be created in %s: %s", qPrintable(name),
+                  qPrintable(ListFolder()), listFailure(made));
         showWriteError();
         return false;
     }
@@ -665,12 +707,17 @@ bool ImageListPanel::renameList(const QString& name) {
     if (name == oldName)
         return true;
     if (Rubrique->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) {
+        qCWarning(lcImageLists, "the list %s is not renamed: a list is already named %s",
+                  qPrintable(oldName), qPrintable(name));
         showWriteError(); // another list has that name
         return false;
     }
     const zk::ListFileResult renamed =
         zk::renameListFile(toPath(ListFolder()), oldName.toStdString(), name.toStdString());
     if (!renamed.ok()) {
+        qCWarning(lcImageLists, "the list %s could not be renamed %s in %s: %s",
+                  qPrintable(oldName), qPrintable(name), qPrintable(ListFolder()),
+                  listFailure(renamed));
         showWriteError();
         return false;
     }
@@ -687,6 +734,9 @@ bool ImageListPanel::deleteList() {
     const zk::ListFileResult moved =
         zk::moveListToBackup(toPath(ListFolder()), Rubrique->itemText(current).toStdString());
     if (!moved.ok()) {
+        qCWarning(lcImageLists, "the list %s could not be set aside in %s: %s",
+                  qPrintable(Rubrique->itemText(current)), qPrintable(ListFolder()),
+                  listFailure(moved));
         showWriteError();
         return false;
     }

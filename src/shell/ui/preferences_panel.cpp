@@ -25,6 +25,7 @@
 #include "settings/settings_file.h"
 #include "shell/ui/gradient_choices.h"
 #include "shell/ui/gradient_swatch.h"
+#include "shell/ui/logging.h"
 #include "shell/ui/radio_group.h"
 
 namespace zk::ui {
@@ -284,11 +285,14 @@ void PreferencesPanel::BuildAboutTab() {
 }
 
 void PreferencesPanel::ZelkoInfo5Click() {
-    zk::platform::openDocument(ZelkoInfo5->text());
+    if (!zk::platform::openDocument(ZelkoInfo5->text()))
+        qCWarning(lcPreferences, "the desktop did not open %s", qPrintable(ZelkoInfo5->text()));
 }
 
 void PreferencesPanel::ZelkoInfo6Click() {
-    zk::platform::openDocument(QStringLiteral("mailto:") + ZelkoInfo6->text());
+    const QString mail = QStringLiteral("mailto:") + ZelkoInfo6->text();
+    if (!zk::platform::openDocument(mail))
+        qCWarning(lcPreferences, "the desktop did not open %s", qPrintable(mail));
 }
 
 // ---- Opening and confirming ----

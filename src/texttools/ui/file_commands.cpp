@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
+#include <cstring>
+
 #include <unistd.h>
 
 #include "codegen/ui/code_output.h"
@@ -18,6 +20,7 @@
 #include "platform/window_host.h"
 #include "settings/settings_file.h"
 #include "texttools/text_files.h"
+#include "texttools/ui/logging.h"
 
 namespace zk::ui {
 
@@ -36,8 +39,13 @@ bool readableFile(const QString& path) {
     zk::ReadStatus status = zk::ReadStatus::Failed;
     int error = 0;
     const int fd = zk::openOrdinaryFile(localPath(path), status, error);
-    if (fd < 0)
+    if (fd < 0) {
+        qCWarning(lcTextTools, "%s cannot be shown: %s", qPrintable(path),
+                  status == zk::ReadStatus::Failed    ? std::strerror(error)
+                  : status == zk::ReadStatus::Missing ? "missing"
+                                                      : "not an ordinary file");
         return false;
+    }
     ::close(fd);
     return true;
 }
@@ -131,8 +139,11 @@ void TextTools::BoutSauverClick() {
         written = zk::saveTextFile(file, text);
     }
     // The previous file, if any, is still whole when the write failed.
-    if (!written.ok())
+    if (!written.ok()) {
+        qCWarning(lcTextTools, "%s could not be saved: %s", file.c_str(),
+                  std::strerror(written.error));
         host_.ShowError(QString::fromStdString(zk::writeErrorMessage()));
+    }
 }
 
 } // namespace zk::ui
