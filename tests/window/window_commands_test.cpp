@@ -204,12 +204,14 @@ private slots:
         QCOMPARE(form->objectName(), QStringLiteral("Form1"));
         QCOMPARE(form->windowTitle(), QStringLiteral(" ZelkoHTML"));
         QCOMPARE(form->size(), QSize(544, 415));
-        QCOMPARE(form->minimumSize(), form->maximumSize());
-        QVERIFY(!form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        // The default size is the least; the window grows and maximises.
+        QCOMPARE(form->minimumSize(), QSize(544, 415));
+        QVERIFY(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QCOMPARE(form->Panel2->geometry(), QRect(0, 0, 512, 32));
         QCOMPARE(form->Panel5->geometry(), QRect(512, 0, 32, 32));
-        QCOMPARE(form->Memo1->geometry(), QRect(0, 32, 512, 180));
+        QCOMPARE(QRect(form->Memo1->mapTo(form.get(), QPoint()), form->Memo1->size()),
+                 QRect(0, 32, 512, 180));
         QCOMPARE(form->Panel1->geometry(), QRect(512, 32, 32, 364));
         QCOMPARE(form->statusBarClock()->StatBar->geometry(), QRect(0, 396, 544, 19));
         // The clock takes what the address and the code size leave: room for the time and
@@ -220,7 +222,8 @@ private slots:
         QVERIFY(form->statusBarClock()->Timer1->isActive());
         // The browser pane comes once the window has been painted.
         QTRY_VERIFY(zktest::browserPane(*form));
-        QCOMPARE(zktest::browserPane(*form)->geometry(), QRect(0, 216, 512, 180));
+        QWebEngineView* pane = zktest::browserPane(*form);
+        QCOMPARE(QRect(pane->mapTo(form.get(), QPoint()), pane->size()), QRect(0, 216, 512, 180));
         QVERIFY(zktest::browserPane(*form)->isVisible());
         // Overlay panels wait parked below the client area.
         for (QWidget* p :
