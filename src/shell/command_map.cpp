@@ -60,12 +60,12 @@ void TForm1::WireCommands() {
     // The buttons and items of the tables are wired as they are built; here the rest.
     // Right button over six buttons: the preferences on a given tab
     using Prefs = zk::ui::PreferencesPanel;
-    mouseUpHandlers_.insert(BoutPreferences, &Prefs::BoutPreferencesMouseUp);
-    mouseUpHandlers_.insert(BoutNavIntegre, &Prefs::BoutNavIntegreMouseUp);
-    mouseUpHandlers_.insert(BoutSign, &Prefs::BoutSignMouseUp);
-    mouseUpHandlers_.insert(BoutDegrade, &Prefs::BoutDegradeMouseUp);
-    mouseUpHandlers_.insert(BoutScroll, &Prefs::BoutScrollMouseUp);
-    mouseUpHandlers_.insert(BoutVague, &Prefs::BoutVagueMouseUp);
+    mouseUpHandlers_.insert(ToolButton("BoutPreferences"), &Prefs::BoutPreferencesMouseUp);
+    mouseUpHandlers_.insert(ToolButton("BoutNavIntegre"), &Prefs::BoutNavIntegreMouseUp);
+    mouseUpHandlers_.insert(ToolButton("BoutSign"), &Prefs::BoutSignMouseUp);
+    mouseUpHandlers_.insert(ToolButton("BoutDegrade"), &Prefs::BoutDegradeMouseUp);
+    mouseUpHandlers_.insert(ToolButton("BoutScroll"), &Prefs::BoutScrollMouseUp);
+    mouseUpHandlers_.insert(ToolButton("BoutVague"), &Prefs::BoutVagueMouseUp);
 
     // The style commands wire their own menus; a loaded preset shows on their buttons and
     // menus, a chosen face in the character table

@@ -37,6 +37,7 @@
 #include "platform/icons.h"
 #include "platform/plain_memo.h"
 #include "platform/preview_page.h"
+#include "platform/tool_strip.h"
 #include "platform/tray.h"
 #include "platform/widget_kit.h"
 #include "platform/window_system.h"
@@ -60,14 +61,45 @@ using OutputCmd = zk::ui::CodeOutput::Cmd;
 using PrefsCmd = zk::ui::PreferencesPanel::Cmd;
 using TextCmd = zk::ui::TextTools::Cmd;
 
+using StyleCmd = zk::ui::StyleCommands::Cmd;
+using WindowCmd = TForm1::Cmd;
+
+constexpr ToolbarSlot slot(WindowCmd id) { return {ToolbarSlot::Window, int(id)}; }
+constexpr ToolbarSlot slot(TextCmd id) { return {ToolbarSlot::Text, int(id)}; }
+constexpr ToolbarSlot slot(OutputCmd id) { return {ToolbarSlot::Output, int(id)}; }
+constexpr ToolbarSlot slot(PrefsCmd id) { return {ToolbarSlot::Prefs, int(id)}; }
+constexpr ToolbarSlot slot(ImageCmd id) { return {ToolbarSlot::Image, int(id)}; }
+constexpr ToolbarSlot slot(CharCmd id) { return {ToolbarSlot::Char, int(id)}; }
+constexpr ToolbarSlot slot(StyleCmd id) { return {ToolbarSlot::Style, int(id)}; }
+constexpr ToolbarSlot kGap{ToolbarSlot::Gap, 8};
+
+// The toolbars, each a table of its commands in their order, with the gaps between groups.
+constexpr ToolbarSlot kTopToolbar[] = {
+    slot(TextCmd::BoutNouveau),    slot(TextCmd::BoutOuvrir),      slot(TextCmd::BoutSauver),
+    slot(PrefsCmd::BoutPreferences), kGap,                         slot(TextCmd::BoutCouper),
+    slot(TextCmd::BoutCopier),     slot(TextCmd::BoutColler),      slot(TextCmd::BoutUndo),
+    kGap,                          slot(StyleCmd::BoutFntName),    slot(StyleCmd::BoutTaille),
+    kGap,                          slot(StyleCmd::BoutNormal),     slot(StyleCmd::BoutFontGras),
+    slot(StyleCmd::BoutFontItalique), slot(StyleCmd::BoutFontSouligne),
+    slot(StyleCmd::BoutFontBarre), slot(StyleCmd::BoutAlignGauche),
+    slot(StyleCmd::BoutAlignCentre), slot(StyleCmd::BoutAlignDroite),
+    slot(StyleCmd::BoutFontcouleur), slot(StyleCmd::BoutNoBal),
+};
+constexpr ToolbarSlot kCornerToolbar[] = {slot(WindowCmd::BoutTop)};
+// Fifteen buttons fill the side toolbar at the default size: no gap between the groups.
+constexpr ToolbarSlot kSideToolbar[] = {
+    slot(OutputCmd::BoutNavIntegre), slot(OutputCmd::BoutClipBoard),
+    slot(OutputCmd::BoutCopieImage), slot(ImageCmd::BoutImage),
+    slot(TextCmd::BoutSound),        slot(TextCmd::BoutLien),
+    slot(TextCmd::BoutMisc),         slot(StyleCmd::BoutSign),
+    slot(StyleCmd::BoutScroll),      slot(StyleCmd::BoutVague),
+    slot(StyleCmd::BoutDegrade),     slot(OutputCmd::BoutCode),
+    slot(CharCmd::BoutCarac),        slot(WindowCmd::BoutPredefini),
+    slot(WindowCmd::BoutHelp),
+};
+
 // The gap between the editor and the preview, where the user drags the line between them.
 constexpr int kSplitterHandle = 4;
-
-// A button of a table placed at x, y.
-QToolButton* place(QToolButton* b, int x, int y) {
-    b->move(x, y);
-    return b;
-}
 
 } // namespace
 
@@ -85,8 +117,7 @@ TForm1::TForm1(const QString& appFolder, const QStringList& args, const QString&
         LastCommand, [](const QString& name) { return zk::platform::toolbarIcon(name); }, this);
     BuildWindow();
     BuildMenus();
-    BuildTopToolbar();
-    BuildSideToolbar();
+    BuildToolbars();
     BuildOverlayPanels();
     BuildTray();
     WireCommands();
@@ -118,11 +149,12 @@ void TForm1::BuildWindow() {
     setAutoFillBackground(true);
     setFont(QFont(QStringLiteral("Verdana"), 8));
 
-    Panel2 = makePanel(this, "Panel2", 0, 0, 512, 32);
+    using zk::platform::ToolStrip;
+    Panel2 = new ToolStrip(this, "Panel2", Qt::Horizontal, QPoint(4, 4));
     Panel2->setFixedHeight(32);
-    Panel5 = makePanel(this, "Panel5", 512, 0, 32, 32);
+    Panel5 = new ToolStrip(this, "Panel5", Qt::Horizontal, QPoint(4, 4));
     Panel5->setFixedSize(32, 32);
-    Panel1 = makePanel(this, "Panel1", 512, 32, 32, 364);
+    Panel1 = new ToolStrip(this, "Panel1", Qt::Vertical, QPoint(4, 2));
     Panel1->setFixedWidth(32);
 
     splitter_ = new zk::shell::ShareSplitter(this);
@@ -205,74 +237,72 @@ void TForm1::BuildMenus() {
     QuitterTray = Commands->item(Popup9, this, Cmd::QuitterTray);
 }
 
-void TForm1::BuildTopToolbar() {
-    int x = 4;
-    const int y = 4;
-    auto next = [&x](int gap = 0) {
-        const int at = x;
-        x += 24 + gap;
-        return at;
+void TForm1::BuildToolbars() {
+    using zk::platform::ToolStrip;
+    // Each toolbar is its table: a button is made where its row stands, a gap where one is
+    // written; what a strip cannot hold goes behind its chevron.
+    const auto fill = [this](ToolStrip* strip, const ToolbarSlot* rows, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (rows[i].part == ToolbarSlot::Gap)
+                strip->addGap(rows[i].id);
+            else
+                strip->addButton(MakeToolbarButton(strip, rows[i]));
+        }
     };
-    BoutNouveau = place(Commands->button(Panel2, textTools_, TextCmd::BoutNouveau), next(), y);
-    BoutOuvrir = place(Commands->button(Panel2, textTools_, TextCmd::BoutOuvrir), next(), y);
-    BoutSauver = place(Commands->button(Panel2, textTools_, TextCmd::BoutSauver), next(), y);
-    BoutPreferences =
-        place(Commands->button(Panel2, preferences_, PrefsCmd::BoutPreferences), next(8), y);
-    BoutCouper = place(Commands->button(Panel2, textTools_, TextCmd::BoutCouper), next(), y);
-    BoutCopier = place(Commands->button(Panel2, textTools_, TextCmd::BoutCopier), next(), y);
-    BoutColler = place(Commands->button(Panel2, textTools_, TextCmd::BoutColler), next(), y);
-    BoutUndo = place(Commands->button(Panel2, textTools_, TextCmd::BoutUndo), next(8), y);
-    // The style commands' buttons: the part makes them, the window places them.
-    using Style = zk::ui::StyleCommands::Cmd;
-    auto style = [this](Style id) { return styleCommands_->MakeButton(Panel2, id); };
-    place(style(Style::BoutFntName), next(), y);
-    place(style(Style::BoutTaille), next(8), y);
-    for (const Style id :
-         {Style::BoutNormal, Style::BoutFontGras, Style::BoutFontItalique, Style::BoutFontSouligne,
-          Style::BoutFontBarre, Style::BoutAlignGauche, Style::BoutAlignCentre,
-          Style::BoutAlignDroite, Style::BoutFontcouleur, Style::BoutNoBal})
-        place(style(id), next(), y);
+    fill(static_cast<ToolStrip*>(Panel2), kTopToolbar, std::size(kTopToolbar));
+    fill(static_cast<ToolStrip*>(Panel5), kCornerToolbar, std::size(kCornerToolbar));
+    fill(static_cast<ToolStrip*>(Panel1), kSideToolbar, std::size(kSideToolbar));
 
-    BoutTop = place(Commands->button(Panel5, this, Cmd::BoutTop), 4, 4);
+    // What some buttons are besides a command.
+    codeOutput_->ShareCopyAsImage(ToolButton("BoutCopieImage"));
+    makeDropDown(ToolButton("BoutMisc"), textTools_->EffectsMenu());
+    makeDropDown(ToolButton("BoutPredefini"), presets_->Menu());
+    QToolButton* carac = ToolButton("BoutCarac");
+    carac->setText(QStringLiteral("abc"));
+    carac->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    carac->setFont(QFont(QStringLiteral("Arial"), 7));
+    QPalette caracPalette = carac->palette();
+    caracPalette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+    carac->setPalette(caracPalette);
+
+    for (auto [member, name] : std::initializer_list<std::pair<QToolButton**, const char*>>{
+             {&BoutNouveau, "BoutNouveau"},       {&BoutOuvrir, "BoutOuvrir"},
+             {&BoutSauver, "BoutSauver"},         {&BoutPreferences, "BoutPreferences"},
+             {&BoutCouper, "BoutCouper"},         {&BoutCopier, "BoutCopier"},
+             {&BoutColler, "BoutColler"},         {&BoutUndo, "BoutUndo"},
+             {&BoutTop, "BoutTop"},               {&BoutNavIntegre, "BoutNavIntegre"},
+             {&BoutClipBoard, "BoutClipBoard"},   {&BoutCopieImage, "BoutCopieImage"},
+             {&BoutImage, "BoutImage"},           {&BoutSound, "BoutSound"},
+             {&BoutLien, "BoutLien"},             {&BoutMisc, "BoutMisc"},
+             {&BoutCode, "BoutCode"},             {&BoutCarac, "BoutCarac"},
+             {&BoutPredefini, "BoutPredefini"},   {&BoutHelp, "BoutHelp"}})
+        *member = ToolButton(name);
 }
 
-void TForm1::BuildSideToolbar() {
-    // Fifteen buttons fill the toolbar's height: no room is left between the groups.
-    const int x = 4;
-    int y = 2;
-    auto next = [&y](int gap = 0) {
-        const int at = y;
-        y += 24 + gap;
-        return at;
-    };
-    BoutNavIntegre =
-        place(Commands->button(Panel1, codeOutput_, OutputCmd::BoutNavIntegre), x, next());
-    BoutClipBoard =
-        place(Commands->button(Panel1, codeOutput_, OutputCmd::BoutClipBoard), x, next());
-    BoutCopieImage =
-        place(Commands->button(Panel1, codeOutput_, OutputCmd::BoutCopieImage), x, next());
-    codeOutput_->ShareCopyAsImage(BoutCopieImage);
-    BoutImage = place(Commands->button(Panel1, imagePanel_, ImageCmd::BoutImage), x, next());
-    BoutSound = place(Commands->button(Panel1, textTools_, TextCmd::BoutSound), x, next());
-    BoutLien = place(Commands->button(Panel1, textTools_, TextCmd::BoutLien), x, next());
-    BoutMisc = place(Commands->button(Panel1, textTools_, TextCmd::BoutMisc), x, next());
-    makeDropDown(BoutMisc, textTools_->EffectsMenu());
-    using Style = zk::ui::StyleCommands::Cmd;
-    BoutSign = place(styleCommands_->MakeButton(Panel1, Style::BoutSign), x, next());
-    BoutScroll = place(styleCommands_->MakeButton(Panel1, Style::BoutScroll), x, next());
-    BoutVague = place(styleCommands_->MakeButton(Panel1, Style::BoutVague), x, next());
-    BoutDegrade = place(styleCommands_->MakeButton(Panel1, Style::BoutDegrade), x, next());
-    BoutCode = place(Commands->button(Panel1, codeOutput_, OutputCmd::BoutCode), x, next());
-    BoutCarac = place(Commands->button(Panel1, characterTable_, CharCmd::BoutCarac), x, next());
-    BoutCarac->setText(QStringLiteral("abc"));
-    BoutCarac->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    BoutCarac->setFont(QFont(QStringLiteral("Arial"), 7));
-    QPalette caracPalette = BoutCarac->palette();
-    caracPalette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
-    BoutCarac->setPalette(caracPalette);
-    BoutPredefini = place(Commands->button(Panel1, this, Cmd::BoutPredefini), x, next());
-    makeDropDown(BoutPredefini, presets_->Menu());
-    BoutHelp = place(Commands->button(Panel1, this, Cmd::BoutHelp), x, next());
+QToolButton* TForm1::MakeToolbarButton(QWidget* strip, ToolbarSlot row) {
+    switch (row.part) {
+    case ToolbarSlot::Window:
+        return Commands->button(strip, this, static_cast<Cmd>(row.id));
+    case ToolbarSlot::Text:
+        return Commands->button(strip, textTools_, static_cast<TextCmd>(row.id));
+    case ToolbarSlot::Output:
+        return Commands->button(strip, codeOutput_, static_cast<OutputCmd>(row.id));
+    case ToolbarSlot::Prefs:
+        return Commands->button(strip, preferences_, static_cast<PrefsCmd>(row.id));
+    case ToolbarSlot::Image:
+        return Commands->button(strip, imagePanel_, static_cast<ImageCmd>(row.id));
+    case ToolbarSlot::Char:
+        return Commands->button(strip, characterTable_, static_cast<CharCmd>(row.id));
+    case ToolbarSlot::Style: // the style commands make their own buttons
+        return styleCommands_->MakeButton(strip, static_cast<StyleCmd>(row.id));
+    case ToolbarSlot::Gap:
+        break;
+    }
+    return nullptr;
+}
+
+QToolButton* TForm1::ToolButton(const char* name) const {
+    return findChild<QToolButton*>(QLatin1String(name));
 }
 
 void TForm1::BuildOverlayPanels() {

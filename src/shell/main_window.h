@@ -55,6 +55,12 @@ class StyleCommands;
 class TextTools;
 } // namespace zk::ui
 
+// One place on a toolbar: the command id of one of the parts, or a gap of id pixels.
+struct ToolbarSlot final {
+    enum Part { Gap, Window, Text, Output, Prefs, Image, Char, Style } part;
+    int id;
+};
+
 class TForm1 final : public QWidget, public zk::platform::WindowHost {
     Q_OBJECT
 
@@ -268,17 +274,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The effect buttons the style commands make, placed here; their right button opens
-    // the preferences on their tab.
-    QToolButton* BoutSign = nullptr;
-    QToolButton* BoutScroll = nullptr;
-    QToolButton* BoutVague = nullptr;
-    QToolButton* BoutDegrade = nullptr;
-
     void BuildWindow();
     void BuildMenus();
-    void BuildTopToolbar();
-    void BuildSideToolbar();
+    // The toolbars from their tables (ToolbarSlot).
+    void BuildToolbars();
+    QToolButton* MakeToolbarButton(QWidget* strip, ToolbarSlot row);
+    // A toolbar button by its name ("BoutTop"...).
+    QToolButton* ToolButton(const char* name) const;
     void BuildOverlayPanels();
     void BuildErrorBanner();
     void BuildTray();

@@ -128,7 +128,7 @@ void TForm1::FormCreate(const QStringList& args) {
     CheckGroupItem(QStringLiteral("P"), 1, 8, settings.PresetIndex + 1);
     StartupStepsDone = 14;
     styleCommands_->SetButtonsFromState();
-    BoutTop->setChecked(settings.AlwaysOnTop == 1);
+    ToolButton("BoutTop")->setChecked(settings.AlwaysOnTop == 1);
     StartupStepsDone = 15;
     ApplyCharacterTableFont();
     StartupStepsDone = 16;

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "platform/tool_strip.h"
 #include "window_test_support.h"
 #include "x11_support.h"
 
@@ -242,6 +243,26 @@ private slots:
         QCOMPARE(form->PanError->pos(), QPoint(124, 156));
         form->BoutErrorClick();
         form->FormEscapeKeyDown();
+    }
+
+    // The top toolbar is full at the default size: one more command goes behind its chevron
+    // (which takes the last place), and comes out once the window is wider.
+    void aCommandAddedToAFullToolbarHasItsPlace() {
+        open();
+        auto* strip = static_cast<zk::platform::ToolStrip*>(form->Panel2);
+        QVERIFY(strip->overflowButton()->isHidden());
+        auto* extra = new QToolButton;
+        extra->setObjectName(QStringLiteral("BoutNouvelle"));
+        extra->setToolTip(QStringLiteral("Nouvelle commande"));
+        strip->addButton(extra);
+        QVERIFY(!strip->overflowButton()->isHidden());
+        QCOMPARE(rectIn(form.get(), strip->overflowButton()).topLeft(), QPoint(484, 4));
+        QCOMPARE(strip->overflowed(), (QList<QToolButton*>{button(form.get(), "BoutNoBal"), extra}));
+        form->resize(600, 415);
+        QTRY_COMPARE_WITH_TIMEOUT(form->width(), 600, zktest::kWindowSystemTimeoutMs);
+        QVERIFY(strip->overflowButton()->isHidden());
+        QCOMPARE(rectIn(form.get(), extra).topLeft(), QPoint(508, 4));
+        QVERIFY(extra->isVisible());
     }
 
     void theWindowIsNeverSmallerThanItsDefaultSize() {
