@@ -27,6 +27,7 @@ ToolStrip::ToolStrip(QWidget* parent, const char* name, Qt::Orientation orientat
 
 void ToolStrip::addButton(QToolButton* button) {
     button->setParent(this);
+    QWidget::setTabOrder(button, overflow_); // the chevron comes last from the keyboard too
     items_.append({button, 0});
     arrange();
 }

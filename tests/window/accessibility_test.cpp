@@ -200,11 +200,12 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         // Of the alignment buttons, Tab reaches the one that is down, as in any group of
-        // one-of-many choices; the arrow keys choose another.
+        // one-of-many choices; the arrow keys choose another. A toolbar's chevron shows only
+        // when the toolbar cannot hold its buttons.
         QStringList missing;
         for (QWidget* toolbar : {form->Panel2, form->Panel5, form->Panel1})
             for (QToolButton* b : toolbar->findChildren<QToolButton*>())
-                if (!reached.contains(b) &&
+                if (!reached.contains(b) && b->isVisibleTo(form.get()) &&
                     b->group() != form->findChild<QButtonGroup*>(QStringLiteral("AlignGroup")))
                     missing.append(b->objectName());
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
