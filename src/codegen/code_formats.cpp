@@ -176,6 +176,113 @@ std::string BbcodeFace(std::string_view face) {
     return out;
 }
 
+TagPair StyleTags(const FormattingState& st) {
+    static constexpr const char* kTags[4] = {"b", "i", "u", "s"};
+    const unsigned sum =
+        st.IgnoreTextTags == 0
+            ? static_cast<unsigned>(st.Bold + st.Italic + st.Underline + st.StrikeOut)
+            : 0;
+    TagPair tags;
+    if (sum > 15)
+        return tags;
+    for (int k = 0; k < 4; ++k) {
+        if (sum & (1u << k)) {
+            tags.opening += std::string("<") + kTags[k] + ">";
+            tags.closing += std::string("</") + kTags[k] + ">";
+        }
+    }
+    return tags;
+}
+
+TagPair AlignmentTags(const FormattingState& st) {
+    if (st.Alignment == 1)
+        return {"<div align=\"center\">", "</div>"};
+    if (st.Alignment == 2)
+        return {"<div align=\"right\">", "</div>"};
+    return {};
+}
+
+TagPair FontTags(const FormattingState& st) {
+    if (st.IgnoreTextTags != 0)
+        return {};
+    std::string open = "<font size=\"" + std::to_string(8 - static_cast<int>(st.FontSizeIndex)) +
+                       "\" face=\"" + HtmlAttribute(st.FontFace, true) + "\"";
+    if (st.GradientOn != 1)
+        open += " color=\"#" + ColorToHtml(st.FontColor) + "\"";
+    open += ">";
+    return {open, "</font>"};
+}
+
+TagPair MarqueeTags(const FormattingState& st) {
+    const int h = st.MarqueeHorizontal;
+    const int v = st.MarqueeVertical;
+    if (h == 0 && v == 0)
+        return {};
+    std::string speed;
+    switch (st.MarqueeSpeed) {
+    case 0:
+        speed = "scrollamount=\"16\" scrolldelay=\"50\"";
+        break;
+    case 1:
+        speed = "scrollamount=\"4\" scrolldelay=\"50\"";
+        break;
+    case 2:
+        speed = "scrollamount=\"1\" scrolldelay=\"50\"";
+        break;
+    default:
+        break;
+    }
+    const bool alternate = st.MarqueeStyle == 1;
+    const char* behavior = alternate ? "Behavior=\"Alternate\" " : "";
+    std::string head;
+    std::string closing = "</marquee>";
+    if (h >= 1 && h <= 2 && v >= 1 && v <= 2) {
+        head = std::string("<marquee Direction=\"") + (h == 1 ? "Left" : "Right") +
+               "\"><marquee Direction=\"" + (v == 1 ? "Up" : "Down") + "\" Behavior=\"Alternate\" ";
+        closing = "</marquee></marquee>";
+    } else if (v == 0 && h == 1) {
+        head = std::string("<marquee ") + behavior;
+    } else if (v == 0 && h == 2) {
+        head = std::string("<marquee Direction=\"Right\" ") + behavior;
+    } else if (h == 0 && (v == 1 || v == 2)) {
+        head = std::string("<marquee Direction=\"") + (v == 1 ? "Up" : "Down") + "\" " + behavior;
+    } else {
+        return {};
+    }
+    if (st.MarqueeStyle > 1 && !(h >= 1 && h <= 2 && v >= 1 && v <= 2))
+        return {}; // a style with no row of its own
+    return {head + speed + ">", closing};
+}
+
+std::string SignatureTextPart(std::string_view text, int sizeIndex, std::string_view face,
+                              Color color) {
+    return "<font size=\"" + std::to_string(7 - sizeIndex) + "\" face=\"" +
+           HtmlAttribute(face, true) + "\" color=\"#" + ColorToHtml(color) + "\"><b>" +
+           std::string(text) + "</b></font>";
+}
+
+// The classic block writes the text as typed (it may hold the user's own tags), but the
+// addresses cannot leave their attribute.
+std::string SignatureImagePart(std::string_view imageUrl, std::string_view link) {
+    if (imageUrl.empty())
+        return {};
+    const std::string picture = HtmlAttribute(imageUrl, true);
+    if (link.empty())
+        return "<img src=\"" + picture + "\">";
+    const std::string image = "<img src=\"" + picture + "\" border=\"0\">";
+    const char* scheme = link.find('@') != std::string_view::npos ? "mailto:" : "";
+    return "<a href=\"" + std::string(scheme) + HtmlAttribute(link, true) + "\">" + image + "</a>";
+}
+
+std::string SignatureBlock(const FormattingState& st) {
+    const std::string text = st.SignatureText.empty()
+                                 ? std::string()
+                                 : SignatureTextPart(st.SignatureText, st.SignatureSizeIndex,
+                                                     st.FontFace, st.SignatureColor);
+    const std::string image = SignatureImagePart(st.SignatureImageUrl, st.SignatureLink);
+    return st.SignatureOrder == 0 ? text + "&nbsp" + image : image + "&nbsp" + text;
+}
+
 int LegacyFontSize(int written) {
     const int size = written < 0 ? 3 + written : written;
     return std::clamp(size, 1, 7);

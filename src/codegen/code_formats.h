@@ -9,11 +9,22 @@
 #include <string_view>
 #include <vector>
 
-#include "codegen/code_generator.h"
 #include "codegen/formatting_state.h"
 #include "codegen/generator_options.h"
+#include "codegen/tag_pair.h"
 
 namespace zk {
+
+// Pieces of the classic fragment, each usable alone.
+TagPair StyleTags(const FormattingState& state);     // by the sum of the four style bytes
+TagPair AlignmentTags(const FormattingState& state); // centre or right division
+TagPair FontTags(const FormattingState& state);      // font tag; no colour under the gradient
+TagPair MarqueeTags(const FormattingState& state);   // empty when the marquee has no direction
+std::string SignatureBlock(const FormattingState& state);
+// Signature parts, as the signature preview builds them from its own controls.
+std::string SignatureTextPart(std::string_view text, int sizeIndex, std::string_view face,
+                              Color color);
+std::string SignatureImagePart(std::string_view imageUrl, std::string_view link);
 
 // The size 1 to 7 a browser takes from a legacy size attribute written as the decimal value
 // written (8 - index for the text, 7 - index for the signature): above 7 is 7, a negative

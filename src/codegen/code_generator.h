@@ -10,6 +10,8 @@
 #include "codegen/formatting_state.h"
 #include "codegen/generator_options.h"
 #include "codegen/gradient_sources.h"
+#include "codegen/code_formats.h"
+#include "codegen/tag_pair.h"
 
 namespace zk {
 
@@ -32,21 +34,6 @@ struct Pacing {
 std::string GenerateCode(std::string_view text, const FormattingState& state,
                          const GeneratorOptions& options = {},
                          const KeepResponsive& keepResponsive = {}, const Pacing& pacing = {});
-
-// Pieces of the fragment, each usable alone.
-struct TagPair {
-    std::string opening;
-    std::string closing;
-};
-TagPair StyleTags(const FormattingState& state);     // by the sum of the four style bytes
-TagPair AlignmentTags(const FormattingState& state); // centre or right division
-TagPair FontTags(const FormattingState& state);      // font tag; no colour under the gradient
-TagPair MarqueeTags(const FormattingState& state);   // empty when the marquee has no direction
-std::string SignatureBlock(const FormattingState& state);
-// Signature parts, as the signature preview builds them from its own controls.
-std::string SignatureTextPart(std::string_view text, int sizeIndex, std::string_view face,
-                              Color color);
-std::string SignatureImagePart(std::string_view imageUrl, std::string_view link);
 
 // The pieces of the fragment in a format; in the classic format they are those of the
 // functions without a format.
