@@ -175,21 +175,19 @@ private slots:
             QString::fromUtf8(reference.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         // Compared section by section, so that a control missing, moved or new is named.
         QStringList moved;
-        QString state;
-        QHash<QString, QStringList> before;
-        for (const QString& line : expected) {
-            if (line.startsWith(QLatin1Char('[')))
-                state = line;
-            else
-                before[state].append(line);
-        }
-        QHash<QString, QStringList> now;
-        for (const QString& line : places) {
-            if (line.startsWith(QLatin1Char('[')))
-                state = line;
-            else
-                now[state].append(line);
-        }
+        const auto bySection = [](const QStringList& lines) {
+            QHash<QString, QStringList> sections;
+            QString section;
+            for (const QString& line : lines) {
+                if (line.startsWith(QLatin1Char('[')))
+                    section = line;
+                else
+                    sections[section].append(line);
+            }
+            return sections;
+        };
+        const QHash<QString, QStringList> before = bySection(expected);
+        const QHash<QString, QStringList> now = bySection(places);
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             for (const QString& line : it.value())
                 if (!now.value(it.key()).contains(line))
