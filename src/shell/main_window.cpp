@@ -146,7 +146,7 @@ void TForm1::BuildWindow() {
     styleCommands_ = new zk::ui::StyleCommands(*this, settings, this);
 
     clock_ = new zk::ui::StatusBarClock(AppFolder, this, DeliveredFolder);
-    clock_->StatBar->setFixedHeight(19);
+    clock_->Bar()->setFixedHeight(19);
 
     // The toolbars keep their size; the editor and the preview take what the window grows.
     splitter_->addWidget(codeOutput_->Pane());
@@ -157,7 +157,7 @@ void TForm1::BuildWindow() {
     grid->addWidget(Panel5, 0, 1);
     grid->addWidget(splitter_, 1, 0);
     grid->addWidget(Panel1, 1, 1);
-    grid->addWidget(clock_->StatBar, 2, 0, 1, 2);
+    grid->addWidget(clock_->Bar(), 2, 0, 1, 2);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(0, 1);
     splitter_->lower(); // below the overlay panels

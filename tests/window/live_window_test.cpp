@@ -60,7 +60,7 @@ class LiveWindowTest final : public QObject {
 
     LivePreview* live() const { return form->codeOutput()->livePreview(); }
     QWebEngineView* pane() const { return zktest::browserPane(*form); }
-    QLabel* meter() const { return form->statusBarClock()->CodeSizePanel; }
+    QLabel* meter() const { return codeSizePanel(form.get()); }
 
     // The window with its browser pane showing the start's page, nothing waiting.
     void openReady() {
@@ -357,20 +357,20 @@ private slots:
     void statusBarPanelsShareTheBar() {
         openReady();
         zk::ui::StatusBarClock* clock = form->statusBarClock();
-        clock->Timer1->stop();
+        clockTimer(clock)->stop();
         clock->Timer1Timer();
         form->Memo1->setPlainText(QString(123456, QLatin1Char('a')));
         live()->updateNow();
         QTRY_VERIFY(meter()->width() >= meter()->fontMetrics().horizontalAdvance(meter()->text()));
-        for (QLabel* panel : {clock->StatBarPanels[0], clock->StatBarPanels[1], meter()}) {
+        for (QLabel* panel : {clockPanel(clock->Bar()), addressPanel(clock->Bar()), meter()}) {
             QTRY_VERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <=
                              panel->contentsRect().width(),
                          qPrintable(panel->text()));
             QVERIFY2(panel->fontMetrics().height() <= panel->contentsRect().height(),
                      qPrintable(panel->text()));
         }
-        QLabel* time = clock->StatBarPanels[0];
-        QVERIFY(time->geometry().right() < clock->StatBarPanels[1]->geometry().left());
+        QLabel* time = clockPanel(clock->Bar());
+        QVERIFY(time->geometry().right() < addressPanel(clock->Bar())->geometry().left());
         QVERIFY(time->fontMetrics().horizontalAdvance(time->text()) <=
                 time->contentsRect().width());
     }

@@ -213,13 +213,13 @@ private slots:
         QCOMPARE(QRect(form->Memo1->mapTo(form.get(), QPoint()), form->Memo1->size()),
                  QRect(0, 32, 512, 180));
         QCOMPARE(form->Panel1->geometry(), QRect(512, 32, 32, 364));
-        QCOMPARE(form->statusBarClock()->StatBar->geometry(), QRect(0, 396, 544, 19));
+        QCOMPARE(form->statusBarClock()->Bar()->geometry(), QRect(0, 396, 544, 19));
         // The clock takes what the address and the code size leave: room for the time and
         // the date at least.
-        QVERIFY(form->statusBarClock()->StatBarPanels[0]->width() >= 300);
+        QVERIFY(zktest::clockPanel(form.get())->width() >= 300);
         QTRY_VERIFY(form->Memo1->hasFocus());
-        QCOMPARE(form->statusBarClock()->Timer1->interval(), 1000);
-        QVERIFY(form->statusBarClock()->Timer1->isActive());
+        QCOMPARE(zktest::clockTimer(form.get())->interval(), 1000);
+        QVERIFY(zktest::clockTimer(form.get())->isActive());
         // The browser pane comes once the window has been painted.
         QTRY_VERIFY(zktest::browserPane(*form));
         QWebEngineView* pane = zktest::browserPane(*form);
@@ -1025,10 +1025,9 @@ private slots:
         write(installed.file(fetes), today + " Livr\xE9\r\n");
         const auto nameOfTheDay = [&] {
             auto window = std::make_unique<TForm1>(user.path(), QStringList(), installed.path());
-            window->statusBarClock()->Timer1->stop();
+            zktest::clockTimer(window.get())->stop();
             window->statusBarClock()->Timer1Timer();
-            return std::make_pair(window->HelpPagePath(),
-                                  window->statusBarClock()->StatBarPanels[0]->text());
+            return std::make_pair(window->HelpPagePath(), zktest::clockPanel(window.get())->text());
         };
         auto [page, clock] = nameOfTheDay();
         QCOMPARE(page, installed.file(help));
