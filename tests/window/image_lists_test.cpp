@@ -687,11 +687,12 @@ private slots:
     void anEntryIsInsertedAsAnImageTagAtTheCaret() {
         startWithList(addresses(1, 3));
         form->Memo1->setPlainText(QStringLiteral("Hello world"));
+        form->textTools()->BoutCopierClick(); // nothing selected: the editor's own undo
+        QVERIFY(!form->textTools()->UndoExchangesWithClipboard());
         QTextCursor c = form->Memo1->textCursor();
         c.setPosition(6);
         c.setPosition(11, QTextCursor::KeepAnchor);
         form->Memo1->setTextCursor(c);
-        form->textTools()->UndoFromClipboard = 0;
 
         QListWidgetItem* item = img<QListWidget>("ListImg")->item(1);
         // A double click as the mouse makes it: press, release, double click, release.
@@ -704,7 +705,7 @@ private slots:
                  QStringLiteral("Hello <img src=\"http://img.example/2.gif\">world"));
         QCOMPARE(form->Memo1->textCursor().position(), 42);
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("Hello world")); // for Undo
-        QCOMPARE(form->textTools()->UndoFromClipboard, 1);
+        QVERIFY(form->textTools()->UndoExchangesWithClipboard());
 
         // The button and the menu item insert the same tag at the caret.
         img<QToolButton>("BoutImgInser")->click();

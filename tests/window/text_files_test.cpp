@@ -80,6 +80,14 @@ private:
     QTemporaryDir docs;
 
     QString doc(const QString& name) const { return docs.path() + QLatin1Char('/') + name; }
+    // Undo exchanging the text with the clipboard, as after an insertion (an empty one
+    // here); the clipboard then holds again what it held, as if copied in another program.
+    void undoThroughTheClipboard() {
+        const QString clipboard = zk::platform::clipboardText();
+        form->textTools()->InsertAtCaret(QString(), QString());
+        zk::platform::setClipboardText(clipboard);
+        QVERIFY(form->textTools()->UndoExchangesWithClipboard());
+    }
     void dismissBanner() {
         if (form->PanError->isVisible())
             form->BoutErrorClick();
@@ -435,16 +443,16 @@ private slots:
     void editCommandsOnMemo1() {
         form->Memo1->setPlainText(QStringLiteral("un\u00A0deux 👍🏽 trois"));
         // Cut and paste keep every character, no-break spaces included.
-        form->textTools()->UndoFromClipboard = 1;
+        undoThroughTheClipboard();
         select(form->Memo1, 0, 12);
         QTest::mouseClick(form->BoutCouper, Qt::LeftButton);
-        QCOMPARE(int(form->textTools()->UndoFromClipboard), 0);
+        QVERIFY(!form->textTools()->UndoExchangesWithClipboard());
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("un\u00A0deux 👍🏽"));
         QCOMPARE(textOf(form->Memo1), QStringLiteral(" trois"));
         form->Memo1->moveCursor(QTextCursor::End);
-        form->textTools()->UndoFromClipboard = 1;
+        undoThroughTheClipboard();
         QTest::mouseClick(form->BoutColler, Qt::LeftButton);
-        QCOMPARE(int(form->textTools()->UndoFromClipboard), 0);
+        QVERIFY(!form->textTools()->UndoExchangesWithClipboard());
         QCOMPARE(textOf(form->Memo1), QStringLiteral(" troisun\u00A0deux 👍🏽"));
         // The editor's own undo.
         QTest::mouseClick(form->BoutUndo, Qt::LeftButton);
@@ -455,10 +463,10 @@ private slots:
         QCOMPARE(form->Memo1->textCursor().selectedText(), QStringLiteral(" trois"));
         // New empties the editor and goes back to the editor's own undo, which can bring
         // the text back.
-        form->textTools()->UndoFromClipboard = 1;
+        undoThroughTheClipboard();
         QTest::mouseClick(form->BoutNouveau, Qt::LeftButton);
         QCOMPARE(textOf(form->Memo1), QString());
-        QCOMPARE(int(form->textTools()->UndoFromClipboard), 0);
+        QVERIFY(!form->textTools()->UndoExchangesWithClipboard());
         form->textTools()->BoutUndoClick();
         QCOMPARE(textOf(form->Memo1), QStringLiteral(" trois"));
         // Copy with nothing selected leaves the clipboard as it was.
@@ -482,7 +490,7 @@ private slots:
         QCOMPARE(int(form->OpenPanel), 8);
         const QString code = textOf(zktest::codeText(*form));
         QVERIFY(code.contains(QStringLiteral("texte")));
-        form->textTools()->UndoFromClipboard = 1;
+        undoThroughTheClipboard();
         form->textTools()->ToutSelectionner1Click();
         QTRY_VERIFY(zktest::codeText(*form)->hasFocus());
         QCOMPARE(zktest::codeText(*form)->textCursor().selectedText(), code);
@@ -496,7 +504,7 @@ private slots:
         QCOMPARE(textOf(zktest::codeText(*form)), QString());
         QCOMPARE(textOf(form->Memo1), QStringLiteral("texte"));
         QCOMPARE(zk::platform::clipboardText(), code);
-        QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
+        QVERIFY(form->textTools()->UndoExchangesWithClipboard());
         // New still empties Memo1.
         form->textTools()->BoutNouveauClick();
         QCOMPARE(textOf(form->Memo1), QString());

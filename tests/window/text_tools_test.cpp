@@ -51,6 +51,13 @@ private:
         form->Memo1->setPlainText(text);
         putCaret(form->Memo1, 0);
     }
+    // Back to the editor's own undo as the user gets there: "Copier" with nothing selected,
+    // which leaves the clipboard as it is.
+    void backToTheEditorsOwnUndo() {
+        QVERIFY(!form->Memo1->textCursor().hasSelection());
+        form->textTools()->BoutCopierClick();
+        QVERIFY(!form->textTools()->UndoExchangesWithClipboard());
+    }
     QAction* item(const char* name) const { return form->MenuItem(QLatin1String(name)); }
 
 private slots:
@@ -96,11 +103,11 @@ private slots:
         for (const Case& c : cases) {
             setText(c.text);
             form->settings.LastTextEffect = 0;
-            form->textTools()->UndoFromClipboard = 0;
+            backToTheEditorsOwnUndo();
             item(c.item)->trigger();
             QCOMPARE(textOf(form->Memo1), c.expected);
             QCOMPARE(int(form->settings.LastTextEffect), c.number);
-            QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
+            QVERIFY(form->textTools()->UndoExchangesWithClipboard());
             QCOMPARE(zk::platform::clipboardText(), c.text);
         }
     }
@@ -203,11 +210,11 @@ private slots:
         for (int n = 2; n <= 13; ++n) {
             setText(QString());
             zk::platform::setClipboardText(QStringLiteral("ancien"));
-            form->textTools()->UndoFromClipboard = 0;
+            backToTheEditorsOwnUndo();
             item(qPrintable(QStringLiteral("C%1").arg(n)))->trigger();
             QCOMPARE(textOf(form->Memo1), QString());
             QCOMPARE(zk::platform::clipboardText(), QString());
-            QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
+            QVERIFY(form->textTools()->UndoExchangesWithClipboard());
         }
         QCOMPARE(int(form->settings.LastTextEffect), 12); // C13, Viking
     }
@@ -225,7 +232,7 @@ private slots:
             const bool back = k % 2 == 0;
             QCOMPARE(textOf(form->Memo1), back ? before : effect);
             QCOMPARE(zk::platform::clipboardText(), back ? effect : before);
-            QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
+            QVERIFY(form->textTools()->UndoExchangesWithClipboard());
         }
         // Text typed since the effect goes to the clipboard with the rest.
         form->Memo1->moveCursor(QTextCursor::End);
@@ -241,7 +248,7 @@ private slots:
         // Copy in the editor: back to the editor's own undo.
         select(form->Memo1, 0, 3);
         QTest::mouseClick(form->BoutCopier, Qt::LeftButton);
-        QCOMPARE(int(form->textTools()->UndoFromClipboard), 0);
+        QVERIFY(!form->textTools()->UndoExchangesWithClipboard());
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("d'a"));
         form->Memo1->moveCursor(QTextCursor::End);
         zktest::typeText(form->Memo1, QStringLiteral("x"));
@@ -286,15 +293,15 @@ private slots:
         };
         for (const Case& c : cases) {
             setText(c.text);
+            backToTheEditorsOwnUndo();
             select(form->Memo1, c.start, c.end);
-            form->textTools()->UndoFromClipboard = 0;
             form->LastCommand.clear();
             QTest::keyClick(form->Memo1, Qt::Key_L, Qt::ControlModifier);
             QCOMPARE(form->LastCommand, QStringLiteral("CrerunLien1Click"));
             QCOMPARE(textOf(form->Memo1), c.expected);
             QCOMPARE(form->Memo1->textCursor().position(), c.caret);
             QCOMPARE(zk::platform::clipboardText(), c.text);
-            QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
+            QVERIFY(form->textTools()->UndoExchangesWithClipboard());
             form->textTools()->BoutUndoClick();
             QCOMPARE(textOf(form->Memo1), c.text);
         }
@@ -308,7 +315,7 @@ private slots:
         QCOMPARE(form->LabError->text(), QStringLiteral("\nSélectionnez le lien !"));
         QCOMPARE(textOf(form->Memo1), QStringLiteral("rien"));
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("du presse-papier"));
-        QCOMPARE(int(form->textTools()->UndoFromClipboard), 0);
+        QVERIFY(!form->textTools()->UndoExchangesWithClipboard());
     }
 
     void backgroundSound() {
@@ -327,7 +334,7 @@ private slots:
         const QString placeholder = R"(<bgsound src="URL DU FICHIER SON" loop= "-1">)";
         QCOMPARE(textOf(form->Memo1), QStringLiteral("a") + placeholder + QStringLiteral("b"));
         QCOMPARE(form->Memo1->textCursor().position(), 1 + placeholder.size());
-        QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
+        QVERIFY(form->textTools()->UndoExchangesWithClipboard());
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("ab"));
         // Chosen, with a selection: the tag goes in front of the selected text, which stays.
         sounds.answer = QStringLiteral("/tmp/Musique à écouter/thème 🎵.mid");
@@ -392,11 +399,11 @@ private slots:
             QTRY_COMPARE(form->findChild<QLabel*>(QStringLiteral("CharLoop"))->text(), c.character);
             QCOMPARE(form->findChild<QLabel*>(QStringLiteral("CharCode"))->text(),
                      QString::number(c.n + 32));
-            form->textTools()->UndoFromClipboard = 0;
+            backToTheEditorsOwnUndo();
             QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(8, 8));
             expected += c.character;
             QCOMPARE(textOf(form->Memo1), expected + QStringLiteral("b"));
-            QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
+            QVERIFY(form->textTools()->UndoExchangesWithClipboard());
             QVERIFY(form->findChild<QWidget*>(QStringLiteral("Panel3"))
                         ->isVisible()); // several characters one after another
         }
