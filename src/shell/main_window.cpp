@@ -339,6 +339,7 @@ void TForm1::BuildErrorBanner() {
 void TForm1::BuildTray() {
     Tray = new zk::platform::TrayIcon(zk::platform::appIcon(), QStringLiteral("ZelkoHTML"), Popup9,
                                       this);
+    Tray->setObjectName(QStringLiteral("Tray"));
     if (Tray->available())
         Tray->show();
 }

@@ -93,6 +93,10 @@ template <class T> T* named(const QObject* root, const char* name) {
     return named<T>(root, QLatin1String(name));
 }
 
+template <class T> T* named(const QObject& root, const char* name) {
+    return named<T>(&root, QLatin1String(name));
+}
+
 // The status bar's panels under root (the window, the bar): the clock, the local address
 // and the code size; and its one-second timer under root (the window, the clock part).
 inline QLabel* clockPanel(const QObject* root) {
