@@ -270,8 +270,8 @@ public:
         bool shown = false;
         const auto connection =
             QObject::connect(live(), &zk::ui::LivePreview::shown, [&shown] { shown = true; });
-        form_.Memo1->setPlainText(text);
-        form_.Memo1->moveCursor(QTextCursor::End);
+        form_.Editor()->setPlainText(text);
+        form_.Editor()->moveCursor(QTextCursor::End);
         const bool ok = waitFor([&] { return shown; });
         QObject::disconnect(connection);
         return ok && painted() >= 0;
@@ -302,14 +302,14 @@ public:
         double shownAt = -1;
         const auto connection = QObject::connect(live(), &zk::ui::LivePreview::shown,
                                                  [&shownAt] { shownAt = timedApp()->now(); });
-        form_.Memo1->moveCursor(QTextCursor::End);
+        form_.Editor()->moveCursor(QTextCursor::End);
         timedApp()->record(true);
         timedApp()->takeLongest();
         const double start = timedApp()->now();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(form_.Memo1, &press);
+        QCoreApplication::sendEvent(form_.Editor(), &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(form_.Memo1, &release);
+        QCoreApplication::sendEvent(form_.Editor(), &release);
         const bool ok = waitFor([&] { return shownAt >= 0; });
         QObject::disconnect(connection);
         const std::vector<TimedApplication::Event> events = timedApp()->takeEvents();
@@ -328,7 +328,7 @@ public:
                 if (e.type == QEvent::UpdateRequest)
                     steps.repaints += e.end - e.start;
             }
-            if (e.receiver == form_.Memo1 && e.end <= shownAt)
+            if (e.receiver == form_.Editor() && e.end <= shownAt)
                 steps.editor += e.end - e.start;
             if (e.receiver == live() && e.end <= shownAt) {
                 if (!update)
@@ -652,7 +652,7 @@ int main(int argc, char** argv) {
                 const auto connection = QObject::connect(bench.live(), &zk::ui::LivePreview::shown,
                                                          [&shown] { shown = true; });
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-                QCoreApplication::sendEvent(form.Memo1, &press);
+                QCoreApplication::sendEvent(form.Editor(), &press);
                 waitFor([&] { return shown; });
                 QObject::disconnect(connection);
             }

@@ -80,11 +80,11 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::max(2, std::atoi(argv[2])) : 11;
     TForm1 form(QString::fromLocal8Bit(argv[1]));
     form.show();
-    form.Memo1->setPlainText(sampleText(4000));
+    form.Editor()->setPlainText(sampleText(4000));
     form.settings.fmt.GradientOn = 1;
 
     // What is measured: the text's length, and a colour for every letter.
-    const QString typed = form.Memo1->toPlainText();
+    const QString typed = form.Editor()->toPlainText();
     const std::optional<std::string> code = form.codeOutput()->Generate();
     QStringList colours;
     const QRegularExpression colour(QStringLiteral("color=\"#([0-9A-F]{6})\""));

@@ -95,11 +95,9 @@ protected:
                 const auto oneLine = [](QString text) {
                     return text.replace(QLatin1Char('\n'), QLatin1Char('|')).toUtf8();
                 };
-                const QByteArray editor = "editor " + oneLine(form_->Memo1->toPlainText());
+                const QByteArray editor = "editor " + oneLine(form_->Editor()->toPlainText());
                 trace(editor.constData(), false);
-                const QByteArray banner =
-                    "banner " +
-                    oneLine(form_->PanError->isVisible() ? form_->LabError->text() : QString());
+                const QByteArray banner = "banner " + oneLine(form_->ShownError());
                 trace(banner.constData(), false);
             }
             if (qEnvironmentVariableIsSet("ZELKOHTML_TEST_TYPE"))
@@ -119,9 +117,9 @@ private:
         const QKeySequence key(qEnvironmentVariable("ZELKOHTML_TEST_KEY"));
         if (key.isEmpty())
             return;
-        form->Memo1->setFocus();
+        form->Editor()->setFocus();
         QKeyEvent press(QEvent::KeyPress, key[0].key(), key[0].keyboardModifiers());
-        QCoreApplication::sendEvent(form->Memo1, &press);
+        QCoreApplication::sendEvent(form->Editor(), &press);
     }
 
     static void type(TForm1* form) {
@@ -129,15 +127,15 @@ private:
             if (qEnvironmentVariableIsSet("ZELKOHTML_TRACE"))
                 trace("draft written", false);
         });
-        form->Memo1->setFocus();
+        form->Editor()->setFocus();
         for (const char32_t c : qEnvironmentVariable("ZELKOHTML_TEST_TYPE").toUcs4()) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&c, 1));
-            QCoreApplication::sendEvent(form->Memo1, &press);
+            QCoreApplication::sendEvent(form->Editor(), &press);
         }
     }
 
     static void copyPicture(TForm1* form) {
-        form->Memo1->setPlainText(qEnvironmentVariable("ZELKOHTML_TEST_PICTURE"));
+        form->Editor()->setPlainText(qEnvironmentVariable("ZELKOHTML_TEST_PICTURE"));
         QObject::connect(form->codeOutput(), &zk::ui::CodeOutput::pictureDone, form, [](bool ok) {
             if (qEnvironmentVariableIsSet("ZELKOHTML_TRACE"))
                 trace(ok ? "pictured" : "not pictured", false);
@@ -146,15 +144,15 @@ private:
     }
 
     static void pressPreview(TForm1* form) {
-        form->Memo1->setPlainText(qEnvironmentVariable("ZELKOHTML_TEST_PREVIEW"));
-        form->Memo1->setFocus();
+        form->Editor()->setPlainText(qEnvironmentVariable("ZELKOHTML_TEST_PREVIEW"));
+        form->Editor()->setFocus();
         QObject::connect(form->codeOutput()->EnsureWebB(), &QWebEngineView::loadFinished, form,
                          [](bool) {
                              if (qEnvironmentVariableIsSet("ZELKOHTML_TRACE"))
                                  trace("preview");
                          });
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
-        QCoreApplication::sendEvent(form->Memo1, &press);
+        QCoreApplication::sendEvent(form->Editor(), &press);
     }
 
     TForm1* form_ = nullptr;

@@ -178,7 +178,7 @@ void TForm1::BuildWindow() {
     styleCommands_ = new zk::ui::StyleCommands(*this, settings, this);
 
     clock_ = new zk::ui::StatusBarClock(AppFolder, this, DeliveredFolder);
-    clock_->StatBar->setFixedHeight(19);
+    clock_->Bar()->setFixedHeight(19);
 
     // The toolbars keep their size; the editor and the preview take what the window grows.
     splitter_->addWidget(codeOutput_->Pane());
@@ -189,7 +189,7 @@ void TForm1::BuildWindow() {
     grid->addWidget(Panel5, 0, 1);
     grid->addWidget(splitter_, 1, 0);
     grid->addWidget(Panel1, 1, 1);
-    grid->addWidget(clock_->StatBar, 2, 0, 1, 2);
+    grid->addWidget(clock_->Bar(), 2, 0, 1, 2);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(0, 1);
     splitter_->lower(); // below the overlay panels
@@ -265,18 +265,6 @@ void TForm1::BuildToolbars() {
     caracPalette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
     carac->setPalette(caracPalette);
 
-    for (auto [member, name] : std::initializer_list<std::pair<QToolButton**, const char*>>{
-             {&BoutNouveau, "BoutNouveau"},       {&BoutOuvrir, "BoutOuvrir"},
-             {&BoutSauver, "BoutSauver"},         {&BoutPreferences, "BoutPreferences"},
-             {&BoutCouper, "BoutCouper"},         {&BoutCopier, "BoutCopier"},
-             {&BoutColler, "BoutColler"},         {&BoutUndo, "BoutUndo"},
-             {&BoutTop, "BoutTop"},               {&BoutNavIntegre, "BoutNavIntegre"},
-             {&BoutClipBoard, "BoutClipBoard"},   {&BoutCopieImage, "BoutCopieImage"},
-             {&BoutImage, "BoutImage"},           {&BoutSound, "BoutSound"},
-             {&BoutLien, "BoutLien"},             {&BoutMisc, "BoutMisc"},
-             {&BoutCode, "BoutCode"},             {&BoutCarac, "BoutCarac"},
-             {&BoutPredefini, "BoutPredefini"},   {&BoutHelp, "BoutHelp"}})
-        *member = ToolButton(name);
 }
 
 QToolButton* TForm1::MakeToolbarButton(QWidget* strip, ToolbarSlot row) {
@@ -369,6 +357,7 @@ void TForm1::BuildErrorBanner() {
 void TForm1::BuildTray() {
     Tray = new zk::platform::TrayIcon(zk::platform::appIcon(), QStringLiteral("ZelkoHTML"), Popup9,
                                       this);
+    Tray->setObjectName(QStringLiteral("Tray"));
     if (Tray->available())
         Tray->show();
 }

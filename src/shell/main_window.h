@@ -100,11 +100,10 @@ public:
     // The handler most recently run from the command map ("BoutFontGrasClick"...).
     QString LastCommand;
 
-    // ---- Regions ----
-    QWidget* Panel2 = nullptr; // top toolbar
-    QWidget* Panel5 = nullptr; // corner
-    QWidget* Panel1 = nullptr; // side toolbar
-    QPlainTextEdit* Memo1 = nullptr;
+    // ---- Regions and parts ----
+    // The editor where the user writes (Memo1): the start-up hooks and the benchmarks
+    // type into it.
+    QPlainTextEdit* Editor() const { return Memo1; }
     // The status bar (StatBar, its panels, Timer1) is a part of its own.
     zk::ui::StatusBarClock* statusBarClock() const { return clock_; }
     zk::ui::Draft* draft() const { return draft_; }
@@ -123,60 +122,6 @@ public:
     // The style, alignment, colour and effect buttons of the toolbars and the size and face
     // menus (Popup1, Popup6) are a part of their own.
     zk::ui::StyleCommands* styleCommands() const { return styleCommands_; }
-
-    // ---- Top toolbar ----
-    QToolButton* BoutNouveau = nullptr;
-    QToolButton* BoutOuvrir = nullptr;
-    QToolButton* BoutSauver = nullptr;
-    QToolButton* BoutPreferences = nullptr;
-    QToolButton* BoutCouper = nullptr;
-    QToolButton* BoutCopier = nullptr;
-    QToolButton* BoutColler = nullptr;
-    QToolButton* BoutUndo = nullptr;
-
-    // ---- Corner ----
-    QToolButton* BoutTop = nullptr;
-
-    // ---- Side toolbar ----
-    QToolButton* BoutNavIntegre = nullptr;
-    QToolButton* BoutClipBoard = nullptr;
-    QToolButton* BoutCopieImage = nullptr;
-    QToolButton* BoutImage = nullptr;
-    QToolButton* BoutSound = nullptr;
-    QToolButton* BoutLien = nullptr;
-    QToolButton* BoutMisc = nullptr;
-    QToolButton* BoutCode = nullptr;
-    QToolButton* BoutCarac = nullptr;
-    QToolButton* BoutPredefini = nullptr;
-    QToolButton* BoutHelp = nullptr;
-
-    // ---- Menus (group items H1..H7, T0..T23, P1..P8 are found by name: MenuItem) ----
-    QMenu* Popup5 = nullptr; // editors
-    QMenu* Popup9 = nullptr; // tray
-
-    QAction* Couper1 = nullptr;
-    QAction* Copier1 = nullptr;
-    QAction* Coller1 = nullptr;
-    QAction* Annuler1 = nullptr;
-    QAction* ToutSelectionner1 = nullptr;
-    QAction* AperudansleNavigateurIntgr1 = nullptr;
-    QAction* Prfrences1 = nullptr;
-    QAction* Insreruneimage1 = nullptr;
-    QAction* CrerunLien1 = nullptr;
-    QAction* AideF11 = nullptr;
-
-    QAction* AfficherTray = nullptr;
-    QAction* CacherTray = nullptr;
-    QAction* QuitterTray = nullptr;
-
-    // ---- Overlay panels ----
-
-    QFrame* PanError = nullptr; // error banner
-    QFrame* Bevel5 = nullptr;
-    QLabel* LabError = nullptr;
-    QPushButton* BoutError = nullptr;
-
-    zk::platform::TrayIcon* Tray = nullptr;
 
     // ---- Start-up and shutdown (startup.cpp) ----
     void FormClose();
@@ -239,6 +184,8 @@ public:
     void CacherTrayClick();
     void Popup9Popup();
     bool TrayAvailable() const;
+    // The message of the error banner while it shows; empty when it is hidden.
+    QString ShownError() const;
     // Shows the window, restoring it when minimised, and makes it the foreground window.
     void ShowFromTray();
     void SetShowHint(bool on);
@@ -274,6 +221,40 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // ---- Regions ----
+    QWidget* Panel2 = nullptr; // top toolbar
+    QWidget* Panel5 = nullptr; // corner
+    QWidget* Panel1 = nullptr; // side toolbar
+    QPlainTextEdit* Memo1 = nullptr;
+
+    // ---- Menus (group items H1..H7, T0..T23, P1..P8 are found by name: MenuItem) ----
+    QMenu* Popup5 = nullptr; // editors
+    QMenu* Popup9 = nullptr; // tray
+
+    QAction* Couper1 = nullptr;
+    QAction* Copier1 = nullptr;
+    QAction* Coller1 = nullptr;
+    QAction* Annuler1 = nullptr;
+    QAction* ToutSelectionner1 = nullptr;
+    QAction* AperudansleNavigateurIntgr1 = nullptr;
+    QAction* Prfrences1 = nullptr;
+    QAction* Insreruneimage1 = nullptr;
+    QAction* CrerunLien1 = nullptr;
+    QAction* AideF11 = nullptr;
+
+    QAction* AfficherTray = nullptr;
+    QAction* CacherTray = nullptr;
+    QAction* QuitterTray = nullptr;
+
+    // ---- Overlay panels ----
+
+    QFrame* PanError = nullptr; // error banner
+    QFrame* Bevel5 = nullptr;
+    QLabel* LabError = nullptr;
+    QPushButton* BoutError = nullptr;
+
+    zk::platform::TrayIcon* Tray = nullptr;
+
     void BuildWindow();
     void BuildMenus();
     // The toolbars from their tables (ToolbarSlot).
@@ -305,6 +286,6 @@ private:
     zk::ui::ImageListPanel* imagePanel_ = nullptr;
     zk::ui::StyleCommands* styleCommands_ = nullptr;
     zk::shell::ShareSplitter* splitter_ = nullptr;
-    bool maximiseWhenRemade_ = false; // kept maximised: once the browser pane is there
+    bool maximiseWhenRemade_ = false;  // kept maximised: once the browser pane is there
     bool activateWhenPainted_ = false; // brought back from the tray, not yet painted
 };

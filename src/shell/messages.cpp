@@ -63,8 +63,8 @@ void TForm1::PlaceOpenPanels() {
         }
     }
     if (!PanError->isHidden())
-        PanError->move(QPoint(124, 156) + halfGrowth(rect(), zk::kDefaultWindowWidth,
-                                                     zk::kDefaultWindowHeight));
+        PanError->move(QPoint(124, 156) +
+                       halfGrowth(rect(), zk::kDefaultWindowWidth, zk::kDefaultWindowHeight));
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -173,6 +173,10 @@ bool TForm1::IsTopmost() const {
 
 bool TForm1::TrayAvailable() const {
     return Tray && Tray->available();
+}
+
+QString TForm1::ShownError() const {
+    return PanError->isVisible() ? LabError->text() : QString();
 }
 
 void TForm1::HideToTray() {

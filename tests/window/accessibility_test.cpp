@@ -106,8 +106,8 @@ private slots:
         form->preferences()->BoutOKConf0Click();
 
         form->ShowError(QStringLiteral("\r\nERREUR en écriture"));
-        QTRY_VERIFY(form->PanError->isVisible());
-        walk(QStringLiteral("error banner"), form->PanError);
+        QTRY_VERIFY(zktest::errorBanner(*form)->isVisible());
+        walk(QStringLiteral("error banner"), zktest::errorBanner(*form));
         form->BoutErrorClick();
 
         QVERIFY2(offenders.isEmpty(),
@@ -165,11 +165,11 @@ private slots:
         };
         const Case cases[] = {
             {form->findChild<QToolButton*>(QStringLiteral("BoutFontGras")), "Gras", ""},
-            {form->BoutPreferences, "Préférences", "Raccourci : F9"},
-            {form->BoutCouper, "Couper", "Raccourci : Shift+Del"},
-            {form->BoutNavIntegre, "Aperçu", "Raccourci : F12"},
-            {form->BoutImage, "Menu images", "Raccourci : Ctrl+I"},
-            {form->BoutCarac, "Table des caractères", ""},
+            {zktest::named<QToolButton>(*form, "BoutPreferences"), "Préférences", "Raccourci : F9"},
+            {zktest::named<QToolButton>(*form, "BoutCouper"), "Couper", "Raccourci : Shift+Del"},
+            {zktest::named<QToolButton>(*form, "BoutNavIntegre"), "Aperçu", "Raccourci : F12"},
+            {zktest::named<QToolButton>(*form, "BoutImage"), "Menu images", "Raccourci : Ctrl+I"},
+            {zktest::named<QToolButton>(*form, "BoutCarac"), "Table des caractères", ""},
             {zktest::named<QToolButton>(form.get(), "BoutImgFermer"), "Fermer le menu images", ""},
         };
         for (const Case& c : cases) {
@@ -185,11 +185,11 @@ private slots:
     // the commands without a shortcut are reached from the keyboard; a click still leaves
     // the focus in the editor. Ctrl+Tab leaves the editor, where Tab types a tab.
     void everyCommandIsReachedFromTheKeyboard() {
-        QTRY_VERIFY(form->Memo1->hasFocus());
-        QTest::keyClick(form->Memo1, Qt::Key_Tab);
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("\t"));
-        QTest::keyClick(form->Memo1, Qt::Key_Tab, Qt::ControlModifier);
-        QTRY_COMPARE(QApplication::focusWidget(), form->BoutNouveau);
+        QTRY_VERIFY(zktest::editor(*form)->hasFocus());
+        QTest::keyClick(zktest::editor(*form), Qt::Key_Tab);
+        QCOMPARE(zktest::editor(*form)->toPlainText(), QStringLiteral("\t"));
+        QTest::keyClick(zktest::editor(*form), Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), zktest::named<QToolButton>(*form, "BoutNouveau"));
 
         // Tab by Tab from there: every button of both toolbars comes up, in order.
         QList<QToolButton*> reached;
@@ -203,7 +203,9 @@ private slots:
         // one-of-many choices; the arrow keys choose another. A toolbar's chevron shows only
         // when the toolbar cannot hold its buttons.
         QStringList missing;
-        for (QWidget* toolbar : {form->Panel2, form->Panel5, form->Panel1})
+        for (QWidget* toolbar :
+             {zktest::named<QWidget>(*form, "Panel2"), zktest::named<QWidget>(*form, "Panel5"),
+              zktest::named<QWidget>(*form, "Panel1")})
             for (QToolButton* b : toolbar->findChildren<QToolButton*>())
                 if (!reached.contains(b) && b->isVisibleTo(form.get()) &&
                     b->group() != form->findChild<QButtonGroup*>(QStringLiteral("AlignGroup")))
@@ -227,12 +229,12 @@ private slots:
         QVERIFY(form->findChild<QToolButton*>(QStringLiteral("BoutFontGras"))->isChecked());
 
         // A click leaves the focus in the editor.
-        form->Memo1->setFocus();
-        QTRY_VERIFY(form->Memo1->hasFocus());
+        zktest::editor(*form)->setFocus();
+        QTRY_VERIFY(zktest::editor(*form)->hasFocus());
         QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontItalique")),
                           Qt::LeftButton);
         QCOMPARE(form->LastCommand, QStringLiteral("BoutFontItaliqueClick"));
-        QVERIFY(form->Memo1->hasFocus());
+        QVERIFY(zktest::editor(*form)->hasFocus());
 
         // A drop-down button opens its menu from the keyboard.
         bool opened = false;
@@ -240,19 +242,20 @@ private slots:
             opened = true;
             form->findChild<QMenu*>(QStringLiteral("Popup3"))->hide();
         });
-        form->BoutMisc->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(form->BoutMisc->hasFocus());
-        QTest::keyClick(form->BoutMisc, Qt::Key_Space);
+        zktest::named<QToolButton>(*form, "BoutMisc")->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(zktest::named<QToolButton>(*form, "BoutMisc")->hasFocus());
+        QTest::keyClick(zktest::named<QToolButton>(*form, "BoutMisc"), Qt::Key_Space);
         QTRY_VERIFY(opened);
 
         // Ctrl+Shift+Tab goes back from the editor, past the preview, to the controls of
         // the open panel.
         form->preferences()->BoutPreferencesClick();
         QTRY_VERIFY(form->preferences()->Panel()->isVisible());
-        form->Memo1->setFocus();
-        QTRY_VERIFY(form->Memo1->hasFocus());
-        QTest::keyClick(form->Memo1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QTRY_VERIFY(!form->Memo1->hasFocus());
+        zktest::editor(*form)->setFocus();
+        QTRY_VERIFY(zktest::editor(*form)->hasFocus());
+        QTest::keyClick(zktest::editor(*form), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(!zktest::editor(*form)->hasFocus());
         for (int i = 0;
              i < 4 && !form->preferences()->Panel()->isAncestorOf(QApplication::focusWidget());
              ++i) {

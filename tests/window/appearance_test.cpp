@@ -154,13 +154,14 @@ private slots:
             QToolButton* button;
             QMenu* menu;
         };
-        const Case cases[] = {
-            {form->findChild<QToolButton*>(QStringLiteral("BoutTaille")),
-             form->findChild<QMenu*>(QStringLiteral("Popup1"))},
-            {form->BoutMisc, form->findChild<QMenu*>(QStringLiteral("Popup3"))},
-            {form->BoutPredefini, form->findChild<QMenu*>(QStringLiteral("Popup4"))},
-            {form->findChild<QToolButton*>(QStringLiteral("BoutFntName")),
-             form->findChild<QMenu*>(QStringLiteral("Popup6"))}};
+        const Case cases[] = {{form->findChild<QToolButton*>(QStringLiteral("BoutTaille")),
+                               form->findChild<QMenu*>(QStringLiteral("Popup1"))},
+                              {zktest::named<QToolButton>(*form, "BoutMisc"),
+                               form->findChild<QMenu*>(QStringLiteral("Popup3"))},
+                              {zktest::named<QToolButton>(*form, "BoutPredefini"),
+                               form->findChild<QMenu*>(QStringLiteral("Popup4"))},
+                              {form->findChild<QToolButton*>(QStringLiteral("BoutFntName")),
+                               form->findChild<QMenu*>(QStringLiteral("Popup6"))}};
         for (const Case& c : cases) {
             QToolButton* button = c.button;
             QMenu* menu = c.menu;

@@ -321,7 +321,7 @@ private slots:
         AppFolder folder;
         QVERIFY(putList(folder));
         auto form = zktest::openWindow(folder);
-        form->BoutImage->click();
+        zktest::named<QToolButton>(*form, "BoutImage")->click();
         selectTheEntry(form.get());
         zk::platform::setClipboardText(QStringLiteral("avant"));
         zktest::named<QToolButton>(form.get(), "BoutCapture")->click();
@@ -418,15 +418,16 @@ private slots:
         AppFolder folder;
         QVERIFY(putList(folder));
         auto form = zktest::openWindow(folder);
-        form->BoutImage->click();
+        zktest::named<QToolButton>(*form, "BoutImage")->click();
         zk::platform::setClipboardText(QStringLiteral("avant"));
         zktest::named<QToolButton>(form.get(), "BoutCapture")->click();
         QTRY_COMPARE_WITH_TIMEOUT(zk::platform::clipboardText(), address, 20000);
         QCOMPARE(form->imagePanel()->SelectedAddress(), address); // the title left out
         // Inserted as it was captured: the address alone.
-        form->Memo1->clear();
+        zktest::editor(*form)->clear();
         zktest::named<QToolButton>(form.get(), "BoutImgInser")->click();
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("<img src=\"%1\">").arg(address));
+        QCOMPARE(zktest::editor(*form)->toPlainText(),
+                 QStringLiteral("<img src=\"%1\">").arg(address));
         // Again, through the list's menu: the same text; the list is unchanged until added.
         zk::platform::setClipboardText(QStringLiteral("avant"));
         zktest::named<QAction>(form.get(), "CapturerlurlCourante1")->trigger();
@@ -445,7 +446,7 @@ private slots:
         AppFolder folder;
         QVERIFY(putList(folder));
         auto form = zktest::openWindow(folder);
-        form->BoutImage->click();
+        zktest::named<QToolButton>(*form, "BoutImage")->click();
         zk::platform::setClipboardText(QStringLiteral("http://img.example/0.gif"));
         zktest::named<QToolButton>(form.get(), "BoutCapture")->click();
         QVERIFY(form->imagePanel()->CapturePending());
@@ -454,8 +455,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(server.heardRequest(), 20000);
         QVERIFY(loopTurns(form.get()));
         // The window's commands work meanwhile; the clipboard is still the user's.
-        QTest::keyClicks(form->Memo1, QStringLiteral("abc"));
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("abc"));
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("abc"));
+        QCOMPARE(zktest::editor(*form)->toPlainText(), QStringLiteral("abc"));
         zktest::named<QToolButton>(form.get(), "BoutImgAdd")->click();
         QCOMPARE(zktest::named<QListWidget>(form.get(), "ListImg")->count(), 2);
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("http://img.example/0.gif"));
@@ -538,7 +539,7 @@ private slots:
         const QString listPath = folder.file(QStringLiteral("Data/Listes/images.lst"));
         QVERIFY(putList(folder));
         auto form = zktest::openWindow(folder);
-        form->BoutImage->click();
+        zktest::named<QToolButton>(*form, "BoutImage")->click();
         for (const Case& c : cases) {
             ScriptedServer server;
             server.answerAtOnce(c.response);

@@ -158,7 +158,7 @@ private slots:
         QVERIFY(writeBytes(doc(QStringLiteral("secret.txt")), "motdepasse-42"));
         form = zktest::openWindow(*folder);
         QTRY_VERIFY(zktest::browserPane(*form));
-        form->Memo1->setFocus();
+        zktest::editor(*form)->setFocus();
     }
     void cleanup() {
         form.reset();
@@ -211,10 +211,11 @@ private slots:
                                     "unicode-range:U+%2;}")
                          .arg(server.address(QStringLiteral("/font-%1.woff").arg(letter)))
                          .arg(int(letter), 0, 16);
-        form->Memo1->setPlainText(QStringLiteral("<style>%1*{font-family:k}</style>"
-                                                 "<img id=\"web\" src=\"%2\">Bonjour")
-                                      .arg(faces, server.address(QStringLiteral("/picture.png"))));
-        QTest::keyClick(form->Memo1, Qt::Key_F12);
+        zktest::editor(*form)->setPlainText(
+            QStringLiteral("<style>%1*{font-family:k}</style>"
+                           "<img id=\"web\" src=\"%2\">Bonjour")
+                .arg(faces, server.address(QStringLiteral("/picture.png"))));
+        QTest::keyClick(zktest::editor(*form), Qt::Key_F12);
         QWebEngineView* view = zktest::browserPane(*form);
         QVERIFY(waitForCompletePage(view, QStringLiteral("Bonjour")));
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -269,21 +270,22 @@ private slots:
         form->textTools()->OpenFileByPath(page);
         expectBlocked(zktest::browserPane(*form), QStringLiteral("ouvert"));
 
-        form->Memo1->setPlainText(hostile(QStringLiteral("charge")));
+        zktest::editor(*form)->setPlainText(hostile(QStringLiteral("charge")));
         form->codeOutput()->BoutNavIntegreClick();
         expectBlocked(zktest::browserPane(*form), QStringLiteral("charge"));
 
         // The live preview's page: loaded with the text, then the next text pushed into it.
         zk::ui::LivePreview* live = form->codeOutput()->livePreview();
         QTRY_VERIFY(live->page());
-        form->Memo1->setPlainText(hostile(QStringLiteral("vivant")));
+        zktest::editor(*form)->setPlainText(hostile(QStringLiteral("vivant")));
         live->updateNow();
         expectBlocked(zktest::browserPane(*form), QStringLiteral("vivant"));
         QTRY_VERIFY(!live->pending());
         const int loads = live->page()->loads();
         QVERIFY(loads > 0);
         // A word before them, so that the nodes are put in anew rather than changed in place.
-        form->Memo1->setPlainText(QStringLiteral("Puis ") + hostile(QStringLiteral("pousse")));
+        zktest::editor(*form)->setPlainText(QStringLiteral("Puis ") +
+                                            hostile(QStringLiteral("pousse")));
         live->updateNow();
         expectBlocked(zktest::browserPane(*form), QStringLiteral("pousse"));
         QCOMPARE(live->page()->loads(), loads); // pushed into the page, not loaded
@@ -314,13 +316,13 @@ private slots:
         };
 
         // A text previewed in the pane.
-        form->Memo1->setPlainText(
+        zktest::editor(*form)->setPlainText(
             QStringLiteral("<img src=\"%1\" onerror=\"%2\">Bonjour").arg(missing, handler));
-        QTest::keyClick(form->Memo1, Qt::Key_F12);
+        QTest::keyClick(zktest::editor(*form), Qt::Key_F12);
         expectNothingRan(zktest::browserPane(*form), QStringLiteral("Bonjour"));
 
         // The list entry previewed in the image list panel.
-        form->BoutImage->click();
+        zktest::named<QToolButton>(*form, "BoutImage")->click();
         QVERIFY(form->imagePanel()->ListsPanel()->isVisible());
         QCOMPARE(zktest::named<QListWidget>(form.get(), "ListImg")->count(), 1);
         zktest::named<QListWidget>(form.get(), "ListImg")->setCurrentRow(0);
@@ -330,7 +332,7 @@ private slots:
 
         // A signature picture address previewed on its tab.
         form->settings.PreferencesPage = 1;
-        form->BoutPreferences->click();
+        zktest::named<QToolButton>(*form, "BoutPreferences")->click();
         zktest::named<QLineEdit>(form->preferences()->Panel(), "EditImgSign")->setText(entry);
         zktest::named<QToolButton>(form->preferences()->Panel(), "BoutApercuSign")->click();
         expectNothingRan(zktest::named<QWebEngineView>(form->preferences()->Panel(), "WebB3"),
@@ -345,7 +347,7 @@ private slots:
         QVERIFY(image.save(local, "PNG"));
         form->settings.fmt.ScrollingOn = 1;
         form->settings.fmt.MarqueeSpeed = 0;
-        form->Memo1->setPlainText(
+        zktest::editor(*form)->setPlainText(
             QStringLiteral("<img id=\"web\" src=\"%1\"><img id=\"local\" src=\"%2\">défile")
                 .arg(server.address(QStringLiteral("/picture.png")), local));
         form->codeOutput()->BoutNavIntegreClick();
@@ -367,10 +369,11 @@ private slots:
 
     void linksLeadNowhere() {
         RecordingServer server;
-        form->Memo1->setPlainText(QStringLiteral("<a id=\"popup\" href=\"%1\" target=\"_blank\">"
-                                                 "fenêtre</a> <a id=\"link\" href=\"%2\">lien</a>")
-                                      .arg(server.address(QStringLiteral("/popup")),
-                                           server.address(QStringLiteral("/link"))));
+        zktest::editor(*form)->setPlainText(
+            QStringLiteral("<a id=\"popup\" href=\"%1\" target=\"_blank\">"
+                           "fenêtre</a> <a id=\"link\" href=\"%2\">lien</a>")
+                .arg(server.address(QStringLiteral("/popup")),
+                     server.address(QStringLiteral("/link"))));
         QList<QUrl> navigations;
         connect(zktest::browserPane(*form)->page(), &QWebEnginePage::navigationRequested, this,
                 [&](QWebEngineNavigationRequest& request) { navigations.append(request.url()); });

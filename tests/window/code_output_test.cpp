@@ -73,7 +73,7 @@ private slots:
         zktest::dialogs() = zktest::FakeDialogs();
         folder = std::make_unique<AppFolder>();
         form = zktest::openWindow(*folder);
-        form->Memo1->setFocus();
+        zktest::editor(*form)->setFocus();
     }
     void cleanup() {
         form.reset();
@@ -90,11 +90,12 @@ private slots:
 
     void twoWordsWithAGradientEndToEnd() {
         // Typing, the gradient button and the preview button, as a user would.
-        QTest::keyClicks(form->Memo1, QStringLiteral("Hello world"));
-        QTest::mouseClick(form->BoutCarac, Qt::LeftButton); // a panel open over the window
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("Hello world"));
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutCarac"),
+                          Qt::LeftButton); // a panel open over the window
         QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutDegrade")),
                           Qt::LeftButton);
-        QTest::mouseClick(form->BoutNavIntegre, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutNavIntegre"), Qt::LeftButton);
         QCOMPARE(int(form->settings.fmt.GradientOn), 1);
         QCOMPARE(int(form->OpenPanel), 0); // the preview closes it so that the pane shows
         QVERIFY(!form->findChild<QWidget*>(QStringLiteral("Panel3"))->isVisible());
@@ -137,10 +138,10 @@ private slots:
         form.reset();
         folder->writeOptions("GradientType=1\r\nGradientStops=#000000,#FFFFFF\r\n");
         form = zktest::openWindow(*folder);
-        QTest::keyClicks(form->Memo1, QStringLiteral("ab c"));
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("ab c"));
         QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutDegrade")),
                           Qt::LeftButton);
-        QTest::mouseClick(form->BoutNavIntegre, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutNavIntegre"), Qt::LeftButton);
         QVERIFY2(form->codeOutput()->GeneratedCode().find("<font color=\"#000000\">a</font><font "
                                                           "color=\"#808080\">b</font> <font "
                                                           "color=\"#FFFFFF\">c</font>") !=
@@ -159,15 +160,16 @@ private slots:
     }
 
     void previewShowsTheNewContentEveryTime() {
-        QTest::keyClicks(form->Memo1, QStringLiteral("premier"));
-        QTest::keyClick(form->Memo1, Qt::Key_F12);
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("premier"));
+        QTest::keyClick(zktest::editor(*form), Qt::Key_F12);
         QVERIFY(zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("premier"))
                     .contains(QStringLiteral("premier")));
-        form->Memo1->clear();
+        zktest::editor(*form)->clear();
         // Beyond Windows-1252: written as a character reference, shown as the character.
-        QTest::keyClicks(form->Memo1, QStringLiteral("second "));
-        form->Memo1->insertPlainText(QString::fromUtf8("\xF0\x9F\x98\x80 \xC3\xA9t\xC3\xA9"));
-        QTest::keyClick(form->Memo1, Qt::Key_F12);
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("second "));
+        zktest::editor(*form)->insertPlainText(
+            QString::fromUtf8("\xF0\x9F\x98\x80 \xC3\xA9t\xC3\xA9"));
+        QTest::keyClick(zktest::editor(*form), Qt::Key_F12);
         const QString body =
             zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("second"));
         QVERIFY(body.contains(QStringLiteral("second")));
@@ -179,13 +181,13 @@ private slots:
                     .toString()
                     .contains(QString::fromUtf8("\xF0\x9F\x98\x80 \xC3\xA9t\xC3\xA9")));
         // Line breaks and double spaces as the generator writes them.
-        form->Memo1->setPlainText(QStringLiteral("a  b\nc"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("a  b\nc"));
         form->codeOutput()->BoutNavIntegreClick();
         QVERIFY(form->codeOutput()->GeneratedCode().find("a&nbsp&nbspb<br>c") != std::string::npos);
     }
 
     void previewOutsideTheProgram() {
-        form->Memo1->setPlainText(QStringLiteral("dehors"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("dehors"));
         const QString page = folder->file(QStringLiteral("Data/Temp/TempHTML.html"));
         {
             // The web browser in a new window, given the page's path unchanged.
@@ -208,7 +210,7 @@ private slots:
         }
         // Another value: the page is written and nothing is opened.
         form->settings.PreviewInNewWindow = 2;
-        form->Memo1->setPlainText(QStringLiteral("rien"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("rien"));
         form->codeOutput()->BoutNavIntegreClick();
         QVERIFY(previewBytes().contains("rien"));
     }
@@ -223,16 +225,16 @@ private slots:
             {0, 300, false}, {100, 100, false}, {100, 101, true}, {65535, 5, false}};
         form->settings.fmt.IgnoreTextTags = 1; // the code is the text alone
         for (const Case& c : cases) {
-            if (form->PanError->isVisible())
+            if (zktest::errorBanner(*form)->isVisible())
                 form->BoutErrorClick();
             form->settings.fmt.CodeSizeLimit = static_cast<std::uint16_t>(c.limit);
-            form->Memo1->setPlainText(QString(c.letters, QLatin1Char('x')));
-            QTest::mouseClick(form->BoutClipBoard, Qt::LeftButton);
+            zktest::editor(*form)->setPlainText(QString(c.letters, QLatin1Char('x')));
+            QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutClipBoard"), Qt::LeftButton);
             QCOMPARE(zk::platform::clipboardText(), QString(c.letters, QLatin1Char('x')));
-            QCOMPARE(form->PanError->isVisible(), c.warning);
+            QCOMPARE(zktest::errorBanner(*form)->isVisible(), c.warning);
             if (c.warning)
                 QCOMPARE(
-                    form->LabError->text(),
+                    zktest::errorText(*form)->text(),
                     QStringLiteral("ATTENTION, %1 caractères !\nLa taille du code HTML dépasse\n"
                                    "la limite que vous avez fixée à %2")
                         .arg(c.letters)
@@ -241,14 +243,14 @@ private slots:
         // The length is counted in characters, not bytes.
         form->BoutErrorClick();
         form->settings.fmt.CodeSizeLimit = 3;
-        form->Memo1->setPlainText(QStringLiteral("ééé"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("ééé"));
         form->codeOutput()->BoutClipBoardClick();
-        QVERIFY(!form->PanError->isVisible());
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
     }
 
     void copyCanHideTheWindow() {
         form->settings.MinimizeAfterCopy = 1;
-        form->Memo1->setPlainText(QStringLiteral("x"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("x"));
         form->codeOutput()->BoutClipBoardClick();
         if (form->TrayAvailable())
             QTRY_VERIFY(!form->isVisible());
@@ -257,8 +259,8 @@ private slots:
     }
 
     void codeViewShowsPlainLineBreaks() {
-        form->Memo1->setPlainText(QStringLiteral("ligne 1\nligne 2"));
-        QTest::mouseClick(form->BoutCode, Qt::LeftButton);
+        zktest::editor(*form)->setPlainText(QStringLiteral("ligne 1\nligne 2"));
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutCode"), Qt::LeftButton);
         QCOMPARE(int(form->OpenPanel), 8);
         QVERIFY(form->codeOutput()->CodeViewPanel()->isVisible());
         QCOMPARE(form->codeOutput()->CodeViewPanel()->pos(), QPoint(0, 32));
@@ -276,19 +278,19 @@ private slots:
                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         // Editing the view changes neither the text nor the next code.
         zktest::codeText(*form)->setPlainText(QStringLiteral("modifié"));
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("ligne 1\nligne 2"));
+        QCOMPARE(zktest::editor(*form)->toPlainText(), QStringLiteral("ligne 1\nligne 2"));
         // Hidden with its button: line breaks become <br> again.
-        QTest::mouseClick(form->BoutCode, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutCode"), Qt::LeftButton);
         QCOMPARE(int(form->OpenPanel), 0);
         QVERIFY(!form->codeOutput()->CodeViewPanel()->isVisible());
         QCOMPARE(form->codeOutput()->CodeViewPanel()->pos(), QPoint(0, 436));
-        QTRY_VERIFY(form->Memo1->hasFocus());
+        QTRY_VERIFY(zktest::editor(*form)->hasFocus());
         form->codeOutput()->BoutClipBoardClick();
         QVERIFY(zk::platform::clipboardText().contains(QStringLiteral("ligne 1<br>ligne 2")));
     }
 
     void previewPageThatCannotBeWritten() {
-        form->Memo1->setPlainText(QStringLiteral("texte"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("texte"));
         // Data/Temp is a file: the page cannot be created.
         const QString temp = folder->file(QStringLiteral("Data/Temp"));
         QVERIFY(QDir(temp).removeRecursively());
@@ -296,9 +298,10 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         form->codeOutput()->BoutNavIntegreClick();
-        QVERIFY(form->PanError->isVisible());
-        QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("texte")); // nothing typed is lost
+        QVERIFY(zktest::errorBanner(*form)->isVisible());
+        QCOMPARE(zktest::errorText(*form)->text(), QStringLiteral("\nERREUR en écriture"));
+        QCOMPARE(zktest::editor(*form)->toPlainText(),
+                 QStringLiteral("texte"));    // nothing typed is lost
         QVERIFY(!zktest::browserPane(*form)); // a page that was not written is not shown
         form->BoutErrorClick();
 
@@ -306,14 +309,14 @@ private slots:
         QVERIFY(QFile::remove(temp));
         QVERIFY(QDir().mkpath(temp + QStringLiteral("/TempHTML.html")));
         form->codeOutput()->BoutNavIntegreClick();
-        QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
+        QCOMPARE(zktest::errorText(*form)->text(), QStringLiteral("\nERREUR en écriture"));
         QVERIFY(zktest::dialogs().errors.isEmpty());
         form->BoutErrorClick();
         // Once the way is clear, the preview works again.
         QVERIFY(QDir(temp).removeRecursively());
         QVERIFY(QDir().mkpath(temp));
         form->codeOutput()->BoutNavIntegreClick();
-        QVERIFY(!form->PanError->isVisible());
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
         QVERIFY(zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("texte"))
                     .contains(QStringLiteral("texte")));
     }
@@ -324,7 +327,7 @@ private slots:
         form->codeOutput()->SetGenerationPacing({1000, std::chrono::milliseconds(0)});
         form->settings.fmt.GradientOn = 1;
         form->settings.fmt.WavesOn = 1;
-        form->Memo1->setPlainText(QString(20000, QLatin1Char('a')));
+        zktest::editor(*form)->setPlainText(QString(20000, QLatin1Char('a')));
         zk::platform::setClipboardText(QStringLiteral("avant"));
         const int beeps = zk::platform::beepCount();
         bool ranDuring = false;
@@ -334,7 +337,7 @@ private slots:
             runningSeen = form->codeOutput()->Generating();
             form->codeOutput()->BoutClipBoardClick();
             form->codeOutput()->BoutCodeClick();
-            QTest::keyClick(form->Memo1, Qt::Key_F12);
+            QTest::keyClick(zktest::editor(*form), Qt::Key_F12);
         });
         form->codeOutput()->BoutNavIntegreClick();
         QVERIFY(ranDuring);

@@ -96,9 +96,10 @@ bool shownWhole(TForm1* form) {
         screen->grabWindow(0, origin.x(), origin.y(), form->width(), form->height()).toImage();
     if (shot.isNull())
         return false;
-    const QColor editor = shot.pixelColor(form->Memo1->geometry().center() - QPoint(40, 40));
+    const QColor editor =
+        shot.pixelColor(zktest::editor(*form)->geometry().center() - QPoint(40, 40));
     const QColor toolbar = shot.pixelColor(QPoint(514, 200)); // beside the side toolbar's buttons
-    return editor == form->Memo1->palette().color(QPalette::Base) &&
+    return editor == zktest::editor(*form)->palette().color(QPalette::Base) &&
            toolbar == form->palette().color(QPalette::Window);
 }
 
@@ -145,10 +146,10 @@ class DesktopTest final : public QObject {
         QVERIFY(!taskBarWindows().contains(w));
         QVERIFY(!viewable(w));
         QVERIFY(wmState(w) <= 0);
-        QVERIFY(form->Tray->isVisible());
+        QVERIFY(zktest::trayIcon(*form)->isVisible());
         form->Popup9Popup();
-        QVERIFY(form->AfficherTray->isEnabled());
-        QVERIFY(!form->CacherTray->isEnabled());
+        QVERIFY(zktest::named<QAction>(*form, "AfficherTray")->isEnabled());
+        QVERIFY(!zktest::named<QAction>(*form, "CacherTray")->isEnabled());
     }
 
     void expectBackWhole() {
@@ -161,8 +162,8 @@ class DesktopTest final : public QObject {
         QTRY_VERIFY(form->isActiveWindow());
         QTRY_VERIFY(shownWhole(form.get()));
         form->Popup9Popup();
-        QVERIFY(!form->AfficherTray->isEnabled());
-        QVERIFY(form->CacherTray->isEnabled());
+        QVERIFY(!zktest::named<QAction>(*form, "AfficherTray")->isEnabled());
+        QVERIFY(zktest::named<QAction>(*form, "CacherTray")->isEnabled());
     }
 
 private slots:
@@ -190,12 +191,12 @@ private slots:
     void minimiseHidesTheWindowAndAfficherBringsItBack() {
         minimiseFromTitleBar(xWindow(form.get()));
         ZK_CHECK(expectHiddenBehindTheIcon());
-        form->AfficherTray->trigger();
+        zktest::named<QAction>(*form, "AfficherTray")->trigger();
         ZK_CHECK(expectBackWhole());
         // Again: the second time is no different.
         minimiseFromTitleBar(xWindow(form.get()));
         ZK_CHECK(expectHiddenBehindTheIcon());
-        form->AfficherTray->trigger();
+        zktest::named<QAction>(*form, "AfficherTray")->trigger();
         ZK_CHECK(expectBackWhole());
     }
 
@@ -224,9 +225,9 @@ private slots:
     }
 
     void reduireTakesTheWindowOffTheTaskBar() {
-        form->CacherTray->trigger();
+        zktest::named<QAction>(*form, "CacherTray")->trigger();
         ZK_CHECK(expectHiddenBehindTheIcon());
-        form->AfficherTray->trigger();
+        zktest::named<QAction>(*form, "AfficherTray")->trigger();
         ZK_CHECK(expectBackWhole());
     }
 
@@ -254,8 +255,8 @@ private slots:
     // "Copier comme image" draws the page in a view that no window manager ever sees: the
     // manager still lists one window of ours, which keeps the keyboard.
     void copyAsImageMapsNoOtherWindow() {
-        QTest::keyClicks(form->Memo1, QStringLiteral("ab"));
-        QTRY_VERIFY(form->Memo1->hasFocus());
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("ab"));
+        QTRY_VERIFY(zktest::editor(*form)->hasFocus());
         QSignalSpy done(form->codeOutput(), &zk::ui::CodeOutput::pictureDone);
         form->MenuItem(QStringLiteral("CopiercommeImage1"))->trigger();
         QTRY_COMPARE(done.count(), 1);
@@ -275,36 +276,36 @@ private slots:
 
         QCOMPARE(inputFocus(), xWindow(form.get()));
         QVERIFY(form->isActiveWindow());
-        QVERIFY(form->Memo1->hasFocus());
-        QTest::keyClicks(form->Memo1, QStringLiteral("c"));
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("abc"));
+        QVERIFY(zktest::editor(*form)->hasFocus());
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("c"));
+        QCOMPARE(zktest::editor(*form)->toPlainText(), QStringLiteral("abc"));
     }
 
     void typingGoesOnAfterTheWindowComesBack() {
-        QTest::keyClicks(form->Memo1, QStringLiteral("ab"));
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("ab"));
         minimiseFromTitleBar(xWindow(form.get()));
         ZK_CHECK(expectHiddenBehindTheIcon());
-        form->AfficherTray->trigger();
+        zktest::named<QAction>(*form, "AfficherTray")->trigger();
         ZK_CHECK(expectBackWhole());
-        QTRY_VERIFY(form->Memo1->hasFocus());
-        QTest::keyClicks(form->Memo1, QStringLiteral("c"));
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("abc"));
+        QTRY_VERIFY(zktest::editor(*form)->hasFocus());
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("c"));
+        QCOMPARE(zktest::editor(*form)->toPlainText(), QStringLiteral("abc"));
     }
 
     // Shown again as soon as the manager has let it go, while the toolkit may still hold the
     // hidden window as its focus window: the window is active again and the editor takes
     // the keys.
     void shownAgainSoonTakesTheKeys() {
-        QTest::keyClicks(form->Memo1, QStringLiteral("ab"));
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("ab"));
         const xcb_window_t w = xWindow(form.get());
-        form->CacherTray->trigger();
+        zktest::named<QAction>(*form, "CacherTray")->trigger();
         QTRY_VERIFY(!form->isVisible());
         QTRY_VERIFY(releasedByTheManager(w));
-        form->AfficherTray->trigger();
+        zktest::named<QAction>(*form, "AfficherTray")->trigger();
         ZK_CHECK(expectBackWhole());
-        QTRY_VERIFY(form->Memo1->hasFocus());
-        QTest::keyClicks(form->Memo1, QStringLiteral("c"));
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("abc"));
+        QTRY_VERIFY(zktest::editor(*form)->hasFocus());
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("c"));
+        QCOMPARE(zktest::editor(*form)->toPlainText(), QStringLiteral("abc"));
     }
 };
 

@@ -61,12 +61,12 @@ private:
     // The colours of the gradient's letters in the preview, as the engine reads
     // them once its body holds lastLetter.
     QStringList previewColours(const QString& text, const QString& lastLetter) {
-        form->Memo1->setPlainText(text);
+        zktest::editor(*form)->setPlainText(text);
         if (!form->findChild<QToolButton*>(QStringLiteral("BoutDegrade"))->isChecked())
             QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutDegrade")),
                               Qt::LeftButton);
-        form->Memo1->setFocus();
-        QTest::keyClick(form->Memo1, Qt::Key_F12);
+        zktest::editor(*form)->setFocus();
+        QTest::keyClick(zktest::editor(*form), Qt::Key_F12);
         QWebEngineView* view = zktest::browserPane(*form);
         if (!view)
             return {};

@@ -81,7 +81,8 @@ private slots:
 
     void toolbarIconsAreDrawnAtDeviceResolution() {
         // Buttons whose drawings have curves and slants: an enlarged picture shows steps.
-        for (QToolButton* button : {form->BoutLien, form->BoutNavIntegre,
+        for (QToolButton* button : {zktest::named<QToolButton>(*form, "BoutLien"),
+                                    zktest::named<QToolButton>(*form, "BoutNavIntegre"),
                                     form->findChild<QToolButton*>(QStringLiteral("BoutDegrade"))}) {
             const QString name = button->objectName();
             const QSize logical = button->iconSize();
@@ -116,7 +117,7 @@ private slots:
     }
 
     void previewRendersAtFullResolution() {
-        form->Memo1->setPlainText(QStringLiteral("Aperçu net"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("Aperçu net"));
         form->codeOutput()->BoutNavIntegreClick();
         QVERIFY(zktest::browserPane(*form));
         QVERIFY(

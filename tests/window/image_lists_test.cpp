@@ -97,7 +97,7 @@ private:
     }
     void openPanel() {
         if (!form->imagePanel()->ListsPanel()->isVisible())
-            form->BoutImage->click();
+            zktest::named<QToolButton>(*form, "BoutImage")->click();
         QVERIFY(form->imagePanel()->ListsPanel()->isVisible());
     }
     // The window with one list "images" of the given entries, its panel open.
@@ -123,9 +123,9 @@ private:
         img<QPushButton>("BoutMessOK")->click();
     }
     void expectBanner() {
-        QVERIFY(form->PanError->isVisible());
-        QCOMPARE(form->LabError->text(), kWriteError);
-        form->BoutError->click();
+        QVERIFY(zktest::errorBanner(*form)->isVisible());
+        QCOMPARE(zktest::errorText(*form)->text(), kWriteError);
+        zktest::named<QPushButton>(*form, "BoutError")->click();
     }
     void expectPromptClosed() {
         QVERIFY(!form->imagePanel()->ListPrompt()->isVisible());
@@ -207,19 +207,19 @@ private slots:
 
     void openingThePanelFocusesTheEntriesOnlyWhenAListExists() {
         start();
-        form->Memo1->setFocus();
-        QTRY_VERIFY(form->Memo1->hasFocus());
+        zktest::editor(*form)->setFocus();
+        QTRY_VERIFY(zktest::editor(*form)->hasFocus());
         openPanel();
-        QTRY_VERIFY(form->Memo1->hasFocus());
+        QTRY_VERIFY(zktest::editor(*form)->hasFocus());
         QCOMPARE(form->OpenPanel, zk::platform::OverlayPanel::ImageLists);
-        form->BoutImage->click(); // a second press closes it
+        zktest::named<QToolButton>(*form, "BoutImage")->click(); // a second press closes it
         QVERIFY(!form->imagePanel()->ListsPanel()->isVisible());
         QCOMPARE(form->OpenPanel, zk::platform::OverlayPanel::None);
         form.reset();
 
         putList(QStringLiteral("x.lst"), "http://x/1.gif\r\n");
         start();
-        form->Memo1->setFocus();
+        zktest::editor(*form)->setFocus();
         openPanel();
         QTRY_VERIFY(img<QListWidget>("ListImg")->hasFocus());
         QCOMPARE(selectedRow(img<QListWidget>("ListImg")), 0);
@@ -686,12 +686,13 @@ private slots:
 
     void anEntryIsInsertedAsAnImageTagAtTheCaret() {
         startWithList(addresses(1, 3));
-        form->Memo1->setPlainText(QStringLiteral("Hello world"));
-        QTextCursor c = form->Memo1->textCursor();
+        zktest::editor(*form)->setPlainText(QStringLiteral("Hello world"));
+        form->textTools()->BoutCopierClick(); // nothing selected: the editor's own undo
+        QVERIFY(!form->textTools()->UndoExchangesWithClipboard());
+        QTextCursor c = zktest::editor(*form)->textCursor();
         c.setPosition(6);
         c.setPosition(11, QTextCursor::KeepAnchor);
-        form->Memo1->setTextCursor(c);
-        form->textTools()->UndoFromClipboard = 0;
+        zktest::editor(*form)->setTextCursor(c);
 
         QListWidgetItem* item = img<QListWidget>("ListImg")->item(1);
         // A double click as the mouse makes it: press, release, double click, release.
@@ -700,16 +701,16 @@ private slots:
         QTest::mouseDClick(img<QListWidget>("ListImg")->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(img<QListWidget>("ListImg")->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(form->LastCommand, QStringLiteral("ListImgDblClick"));
-        QCOMPARE(form->Memo1->toPlainText(),
+        QCOMPARE(zktest::editor(*form)->toPlainText(),
                  QStringLiteral("Hello <img src=\"http://img.example/2.gif\">world"));
-        QCOMPARE(form->Memo1->textCursor().position(), 42);
+        QCOMPARE(zktest::editor(*form)->textCursor().position(), 42);
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("Hello world")); // for Undo
-        QCOMPARE(form->textTools()->UndoFromClipboard, 1);
+        QVERIFY(form->textTools()->UndoExchangesWithClipboard());
 
         // The button and the menu item insert the same tag at the caret.
         img<QToolButton>("BoutImgInser")->click();
         img<QAction>("InsererTexte")->trigger();
-        QCOMPARE(form->Memo1->toPlainText(),
+        QCOMPARE(zktest::editor(*form)->toPlainText(),
                  QStringLiteral("Hello <img src=\"http://img.example/2.gif\"><img "
                                 "src=\"http://img.example/2.gif\"><img "
                                 "src=\"http://img.example/2.gif\">world"));
@@ -717,9 +718,9 @@ private slots:
         // After an empty clipboard was added, nothing is inserted.
         zk::platform::setClipboardText(QString());
         img<QToolButton>("BoutImgAdd")->click();
-        const QString text = form->Memo1->toPlainText();
+        const QString text = zktest::editor(*form)->toPlainText();
         img<QToolButton>("BoutImgInser")->click();
-        QCOMPARE(form->Memo1->toPlainText(), text);
+        QCOMPARE(zktest::editor(*form)->toPlainText(), text);
     }
 
     void anEntryStaysOneAddressInTheTextAndEveryPage() {
@@ -759,17 +760,17 @@ private slots:
         QTRY_COMPARE(zktest::runScript(img<QWebEngineView>("WebB2"), probe).toString(), images);
 
         // The tags inserted into the text, and the text's preview.
-        form->Memo1->clear();
+        zktest::editor(*form)->clear();
         clickEntry(0);
         img<QToolButton>("BoutImgInser")->click();
         clickEntry(1);
         img<QToolButton>("BoutImgInser")->click();
-        QCOMPARE(form->Memo1->toPlainText(),
+        QCOMPARE(zktest::editor(*form)->toPlainText(),
                  QStringLiteral("<img src=\"http://img.example/chat.png&quot; "
                                 "onerror=&quot;document.title='pris'\">"
                                 "<img src=\"http://img.example/a.gif?x=1&amp;quot=2\">"));
         img<QToolButton>("BoutImgFermer")->click();
-        form->BoutNavIntegre->click();
+        zktest::named<QToolButton>(*form, "BoutNavIntegre")->click();
         QVERIFY(
             zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("img.example")).size() >
             0);
@@ -958,9 +959,10 @@ private slots:
         openPanel();
         img<QComboBox>("Rubrique")
             ->setCurrentIndex(img<QComboBox>("Rubrique")->findText(QStringLiteral("grande")));
-        QVERIFY(form->PanError->isVisible());
-        QCOMPARE(form->LabError->text(), QStringLiteral("\n\nImpossible d'ouvrir ce fichier"));
-        form->BoutError->click();
+        QVERIFY(zktest::errorBanner(*form)->isVisible());
+        QCOMPARE(zktest::errorText(*form)->text(),
+                 QStringLiteral("\n\nImpossible d'ouvrir ce fichier"));
+        zktest::named<QPushButton>(*form, "BoutError")->click();
         QCOMPARE(img<QListWidget>("ListImg")->count(), 0);
         QCOMPARE(img<QComboBox>("Rubrique")->currentText(), QStringLiteral("grande"));
 
@@ -975,8 +977,8 @@ private slots:
             img<QAction>("CollerListe")->trigger();
             QCOMPARE(zk::platform::beepCount(), beeps + 2);
             QCOMPARE(img<QListWidget>("ListImg")->count(), 0);
-            if (form->PanError->isVisible()) // the message again, for the big one
-                form->BoutError->click();
+            if (zktest::errorBanner(*form)->isVisible()) // the message again, for the big one
+                zktest::named<QPushButton>(*form, "BoutError")->click();
         }
         QCOMPARE(listBytes(QStringLiteral("grande.lst")), big);
         QVERIFY(QFileInfo(listPath(QStringLiteral("tuyau.lst"))).isFile() == false);
@@ -985,7 +987,7 @@ private slots:
         // A list can grow up to the bound, not past it.
         img<QComboBox>("Rubrique")
             ->setCurrentIndex(img<QComboBox>("Rubrique")->findText(QStringLiteral("pleine")));
-        QVERIFY(!form->PanError->isVisible());
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
         const int entries = img<QListWidget>("ListImg")->count();
         const int beeps = zk::platform::beepCount();
         zk::platform::setClipboardText(QString(room - 1, QLatin1Char('x'))); // one byte too many
@@ -1002,7 +1004,7 @@ private slots:
         // The other lists are as usual.
         img<QComboBox>("Rubrique")
             ->setCurrentIndex(img<QComboBox>("Rubrique")->findText(QStringLiteral("petite")));
-        QVERIFY(!form->PanError->isVisible());
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
         zk::platform::setClipboardText(QStringLiteral("http://p/2.gif"));
         img<QToolButton>("BoutImgAdd")->click();
         QCOMPARE(listBytes(QStringLiteral("petite.lst")),

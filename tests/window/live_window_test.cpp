@@ -60,7 +60,7 @@ class LiveWindowTest final : public QObject {
 
     LivePreview* live() const { return form->codeOutput()->livePreview(); }
     QWebEngineView* pane() const { return zktest::browserPane(*form); }
-    QLabel* meter() const { return form->statusBarClock()->CodeSizePanel; }
+    QLabel* meter() const { return codeSizePanel(form.get()); }
 
     // The window with its browser pane showing the start's page, nothing waiting.
     void openReady() {
@@ -71,8 +71,8 @@ class LiveWindowTest final : public QObject {
         QTRY_VERIFY(evaluate(pane(), QStringLiteral("document.URL + ' ' + document.readyState"))
                         .endsWith(QStringLiteral("TempHTML.html complete")));
         QTRY_VERIFY(!live()->pending());
-        form->Memo1->setFocus();
-        QTRY_VERIFY(form->Memo1->hasFocus());
+        zktest::editor(*form)->setFocus();
+        QTRY_VERIFY(zktest::editor(*form)->hasFocus());
     }
 
     // The size of the code as the copy counts it, generated now.
@@ -86,7 +86,7 @@ class LiveWindowTest final : public QObject {
 
     // Types text into the editor and runs the update it schedules.
     void type(const QString& text) {
-        typeText(form->Memo1, text);
+        typeText(zktest::editor(*form), text);
         QVERIFY(live()->pending());
         live()->updateNow();
         QVERIFY(!live()->pending());
@@ -131,7 +131,7 @@ private slots:
                  QStringLiteral("x"));
 
         QCOMPARE(live()->page()->loads(), 1);
-        QVERIFY(form->Memo1->hasFocus());
+        QVERIFY(zktest::editor(*form)->hasFocus());
         QCOMPARE(readFile(form->codeOutput()->PreviewPagePath()), startPage);
         QCOMPARE(listing(temp), files);
         QCOMPARE(pane()->url(),
@@ -148,7 +148,7 @@ private slots:
         live()->updateNow();
         QTRY_VERIFY(evaluate(pane(), QStringLiteral("document.body.textContent"))
                         .contains(QStringLiteral("ABC")));
-        form->BoutUndo->click();
+        zktest::named<QToolButton>(*form, "BoutUndo")->click();
         live()->updateNow();
         QTRY_VERIFY(evaluate(pane(), QStringLiteral("document.body.textContent"))
                         .contains(QStringLiteral("abc")));
@@ -177,7 +177,7 @@ private slots:
         if (why == QLatin1String("option")) {
             form->options.LivePreview = 0;
         } else if (why == QLatin1String("box")) {
-            QTest::mouseClick(form->BoutPreferences, Qt::LeftButton);
+            QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutPreferences"), Qt::LeftButton);
             zktest::named<QCheckBox>(form->preferences()->Panel(), "CheckApercuDirect")
                 ->setChecked(false);
             QTest::mouseClick(
@@ -188,10 +188,10 @@ private slots:
         } else if (why == QLatin1String("browser")) {
             form->settings.PreviewInProgram = 0;
         } else {
-            form->BoutCarac->click();
+            zktest::named<QToolButton>(*form, "BoutCarac")->click();
         }
         live()->updateNow();
-        form->Memo1->setFocus();
+        zktest::editor(*form)->setFocus();
         type(QStringLiteral(" deux"));
         QCOMPARE(meter()->text(), meterText(codeSize()));
         // Whatever was on its way has arrived; nothing followed it.
@@ -202,7 +202,7 @@ private slots:
                      .contains(QStringLiteral("deux")));
 
         if (why == QLatin1String("panel")) {
-            form->BoutCarac->click(); // closes the table
+            zktest::named<QToolButton>(*form, "BoutCarac")->click(); // closes the table
             QCOMPARE(form->OpenPanel, zk::platform::OverlayPanel::None);
             live()->updateNow();
             QTRY_VERIFY(evaluate(pane(), QStringLiteral("document.body.textContent"))
@@ -220,7 +220,7 @@ private slots:
         QTRY_COMPARE(textOf(pane(), QStringLiteral("i")), QStringLiteral("vu"));
         const std::string code = form->codeOutput()->Generate().value_or("none");
 
-        QTest::keyClick(form->Memo1, Qt::Key_F12);
+        QTest::keyClick(zktest::editor(*form), Qt::Key_F12);
         QCOMPARE(form->LastCommand, QStringLiteral("AperudansleNavigateurIntgr1Click"));
         QCOMPARE(readFile(form->codeOutput()->PreviewPagePath()),
                  "<html><head></head><body>\r\n" + QByteArray::fromStdString(code) +
@@ -230,7 +230,7 @@ private slots:
         QTRY_VERIFY(evaluate(pane(), QStringLiteral("document.URL + ' ' + document.readyState"))
                         .endsWith(QStringLiteral("TempHTML.html complete")));
         QCOMPARE(textOf(pane(), QStringLiteral("i")), QStringLiteral("vu"));
-        QVERIFY(form->Memo1->hasFocus());
+        QVERIFY(zktest::editor(*form)->hasFocus());
         const QByteArray written = readFile(form->codeOutput()->PreviewPagePath());
 
         type(QStringLiteral("e"));
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(meter()->accessibleName(), QStringLiteral("Taille du code"));
         QCOMPARE(meter()->text(), QStringLiteral("Code : 0 car."));
         form->options.LivePreview = 0;
-        form->Memo1->setPlainText(QString(1234, QLatin1Char('a')));
+        zktest::editor(*form)->setPlainText(QString(1234, QLatin1Char('a')));
         const std::size_t n = codeSize();
         QVERIFY(n > 1234 && n < 10000);
         form->settings.fmt.CodeSizeLimit = unsigned(n - 234);
@@ -261,15 +261,15 @@ private slots:
         QVERIFY(meter()->toolTip().contains(meterText(n - 234).mid(7)));
 
         // The copy counts the same, and warns from the same count.
-        form->BoutClipBoard->click();
-        QVERIFY2(
-            form->LabError->text().startsWith(QStringLiteral("ATTENTION, %1 caractères !").arg(n)),
-            qPrintable(form->LabError->text()));
+        zktest::named<QToolButton>(*form, "BoutClipBoard")->click();
+        QVERIFY2(zktest::errorText(*form)->text().startsWith(
+                     QStringLiteral("ATTENTION, %1 caractères !").arg(n)),
+                 qPrintable(zktest::errorText(*form)->text()));
         form->BoutErrorClick();
 
         // Exactly at the limit it is not over; a character of several bytes counts once.
         form->settings.fmt.CodeSizeLimit = unsigned(n);
-        form->Memo1->setPlainText(QString(1233, QLatin1Char('a')) + QStringLiteral("é"));
+        zktest::editor(*form)->setPlainText(QString(1233, QLatin1Char('a')) + QStringLiteral("é"));
         live()->updateNow();
         QCOMPARE(meter()->text(), meterText(n));
         QVERIFY(!meter()->property("overLimit").toBool());
@@ -289,7 +289,7 @@ private slots:
         QCOMPARE(form->options.LivePreview, std::uint8_t(0));
         QTRY_VERIFY(pane());
         QTRY_VERIFY(live()->page());
-        form->Memo1->setFocus();
+        zktest::editor(*form)->setFocus();
         type(QStringLiteral("rien"));
         QCOMPARE(meter()->text(), meterText(codeSize()));
         QCOMPARE(live()->page()->loads() + live()->page()->pushes(), 0);
@@ -314,8 +314,8 @@ private slots:
         const QString deep = QStringLiteral("<b>").repeated(30000) + QStringLiteral("x") +
                              QStringLiteral("</b>").repeated(30000);
         zk::platform::setClipboardText(deep);
-        QTest::keyClick(form->Memo1, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(form->Memo1->toPlainText(), deep);
+        QTest::keyClick(zktest::editor(*form), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(zktest::editor(*form)->toPlainText(), deep);
         // The start tag of the letter's colour, in the code and in the page.
         const auto inCode = [this] {
             const QString code =
@@ -337,7 +337,7 @@ private slots:
         QVERIFY(before.startsWith(QStringLiteral("<font color=")));
         QTRY_COMPARE_WITH_TIMEOUT(inPage(), before, 60000);
 
-        QTest::mouseClick(form->BoutPreferences, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutPreferences"), Qt::LeftButton);
         auto* preset = form->findChild<QToolButton*>(QStringLiteral("Z3"));
         QVERIFY(preset);
         preset->click();
@@ -349,7 +349,7 @@ private slots:
         const QString after = inCode();
         QVERIFY(after != before);
         QTRY_COMPARE_WITH_TIMEOUT(inPage(), after, 60000);
-        QCOMPARE(form->Memo1->toPlainText(), deep);
+        QCOMPARE(zktest::editor(*form)->toPlainText(), deep);
     }
 
     // The status bar's three panels share its width: the address and the code size whole,
@@ -357,20 +357,20 @@ private slots:
     void statusBarPanelsShareTheBar() {
         openReady();
         zk::ui::StatusBarClock* clock = form->statusBarClock();
-        clock->Timer1->stop();
+        clockTimer(clock)->stop();
         clock->Timer1Timer();
-        form->Memo1->setPlainText(QString(123456, QLatin1Char('a')));
+        zktest::editor(*form)->setPlainText(QString(123456, QLatin1Char('a')));
         live()->updateNow();
         QTRY_VERIFY(meter()->width() >= meter()->fontMetrics().horizontalAdvance(meter()->text()));
-        for (QLabel* panel : {clock->StatBarPanels[0], clock->StatBarPanels[1], meter()}) {
+        for (QLabel* panel : {clockPanel(clock->Bar()), addressPanel(clock->Bar()), meter()}) {
             QTRY_VERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <=
                              panel->contentsRect().width(),
                          qPrintable(panel->text()));
             QVERIFY2(panel->fontMetrics().height() <= panel->contentsRect().height(),
                      qPrintable(panel->text()));
         }
-        QLabel* time = clock->StatBarPanels[0];
-        QVERIFY(time->geometry().right() < clock->StatBarPanels[1]->geometry().left());
+        QLabel* time = clockPanel(clock->Bar());
+        QVERIFY(time->geometry().right() < addressPanel(clock->Bar())->geometry().left());
         QVERIFY(time->fontMetrics().horizontalAdvance(time->text()) <=
                 time->contentsRect().width());
     }

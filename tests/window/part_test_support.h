@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -90,6 +91,25 @@ template <class T> T* named(const QObject* root, const QString& name) {
 
 template <class T> T* named(const QObject* root, const char* name) {
     return named<T>(root, QLatin1String(name));
+}
+
+template <class T> T* named(const QObject& root, const char* name) {
+    return named<T>(&root, QLatin1String(name));
+}
+
+// The status bar's panels under root (the window, the bar): the clock, the local address
+// and the code size; and its one-second timer under root (the window, the clock part).
+inline QLabel* clockPanel(const QObject* root) {
+    return named<QLabel>(root, "StatBarPanel0");
+}
+inline QLabel* addressPanel(const QObject* root) {
+    return named<QLabel>(root, "StatBarPanel1");
+}
+inline QLabel* codeSizePanel(const QObject* root) {
+    return named<QLabel>(root, "StatBarCodeSize");
+}
+inline QTimer* clockTimer(const QObject* root) {
+    return named<QTimer>(root, "Timer1");
 }
 
 inline const char* const kDataFolders[] = {

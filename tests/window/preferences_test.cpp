@@ -78,12 +78,12 @@ private:
         if (!settingsLines.isEmpty())
             folder->writeSettings(settingsLines);
         form = zktest::openWindow(*folder);
-        form->Memo1->setFocus();
+        zktest::editor(*form)->setFocus();
     }
 
     void openPanelOn(int page) {
         form->settings.PreferencesPage = static_cast<std::uint8_t>(page);
-        QTest::mouseClick(form->BoutPreferences, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutPreferences"), Qt::LeftButton);
         QVERIFY(prefs()->Panel()->isVisible());
         QCOMPARE(pref<QTabWidget>("PageControl1")->currentIndex(), page);
     }
@@ -449,7 +449,8 @@ private slots:
         QTest::mouseClick(pref<QToolButton>("BoutTexteSignCoul"), Qt::LeftButton);
         pref<QTabWidget>("PageControl1")->setCurrentIndex(2);
         QTest::mouseClick(pref<QToolButton>("BoutDeg1"), Qt::LeftButton);
-        QTest::mouseClick(form->BoutCode, Qt::LeftButton); // the code view takes its place
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutCode"),
+                          Qt::LeftButton); // the code view takes its place
         QVERIFY(!prefs()->Panel()->isVisible());
         QCOMPARE(int(form->OpenPanel), 8);
         QCOMPARE(form->settings.fmt.SignatureText, std::string("Avant"));
@@ -784,8 +785,8 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
         blocker.close();
         openPanelOn(1);
-        QVERIFY(form->PanError->isVisible());
-        QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
+        QVERIFY(zktest::errorBanner(*form)->isVisible());
+        QCOMPARE(zktest::errorText(*form)->text(), QStringLiteral("\nERREUR en écriture"));
         QVERIFY(zktest::dialogs().errors.isEmpty());
         // The banner lies over the open panel; the panel's own "Ok" still works.
         pressOk();
@@ -842,10 +843,10 @@ private slots:
     // keeping its shape.
     void formatRowsChangeTheCodeAndSurviveCloseAndStart() {
         open();
-        form->Memo1->setPlainText(QStringLiteral("ab"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("ab"));
         QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutDegrade")),
                           Qt::LeftButton);
-        QTest::mouseClick(form->BoutCode, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutCode"), Qt::LeftButton);
         QTRY_VERIFY(zktest::codeText(*form)->toPlainText().contains(QStringLiteral("<font")));
         QVERIFY(!zktest::codeText(*form)->toPlainText().contains(QStringLiteral("[color=")));
 
@@ -862,7 +863,7 @@ private slots:
         pref<QCheckBox>("CheckCopieRiche")->setChecked(false);
         pressOk();
         QVERIFY(!prefs()->Panel()->isVisible());
-        QTest::mouseClick(form->BoutCode, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutCode"), Qt::LeftButton);
         QTRY_VERIFY(zktest::codeText(*form)->isVisible());
         const QString code = zktest::codeText(*form)->toPlainText();
         QVERIFY2(code.contains(QStringLiteral("[color=#")), qPrintable(code));
@@ -878,7 +879,7 @@ private slots:
         QCOMPARE(folder->settingsLines().size(), 59);
 
         open();
-        form->Memo1->setPlainText(QStringLiteral("ab"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("ab"));
         QCOMPARE(int(form->options.OutputFormat), 2);
         QCOMPARE(int(form->options.LivePreview), 0);
         openPanelOn(0);
@@ -893,7 +894,7 @@ private slots:
         pref<QCheckBox>("CheckApercuDirect")->setChecked(true);
         pressOk();
         QCOMPARE(int(form->options.LivePreview), 1);
-        QTest::mouseClick(form->BoutCode, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutCode"), Qt::LeftButton);
         QTRY_VERIFY(zktest::codeText(*form)->isVisible());
         QVERIFY(zktest::codeText(*form)->toPlainText().contains(QStringLiteral("<font")));
     }

@@ -59,7 +59,7 @@ private:
         if (!settingsLines.isEmpty())
             folder->writeSettings(settingsLines);
         form = zktest::openWindow(*folder);
-        form->Memo1->setFocus();
+        zktest::editor(*form)->setFocus();
     }
 
     QString presetFile(int slot) const {
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(form->LastCommand, QStringLiteral("SauvegarderPClick"));
         QCOMPARE(zktest::readFile(presetFile(0)),
                  QByteArray("17\r\n3\r\n255\r\n1\r\n1\r\n0\r\n0\r\n8\r\n"));
-        QVERIFY(!form->PanError->isVisible());
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
         QVERIFY(zktest::dialogs().errors.isEmpty());
         QCOMPARE(checkedItem(form.get(), QStringLiteral("P"), 1, 8), -1);
         // Nothing but the preset file is left in the folder.
@@ -122,8 +122,8 @@ private slots:
         open();
         const zk::FormattingState before = form->settings.fmt;
         choose(3);
-        QVERIFY(form->PanError->isVisible());
-        QCOMPARE(form->LabError->text(), QStringLiteral("\nConfiguration non définie"));
+        QVERIFY(zktest::errorBanner(*form)->isVisible());
+        QCOMPARE(zktest::errorText(*form)->text(), QStringLiteral("\nConfiguration non définie"));
         QCOMPARE(checkedItem(form.get(), QStringLiteral("P"), 1, 8), 3);
         QCOMPARE(int(form->settings.PresetIndex), 2);
         QCOMPARE(form->settings.fmt.FontFace, before.FontFace);
@@ -137,12 +137,12 @@ private slots:
         form->findChild<QAction*>(QStringLiteral("SauvegarderP"))->trigger();
         QCOMPARE(zktest::readFile(presetFile(2)),
                  QByteArray("0\r\n6\r\n0\r\n0\r\n0\r\n2\r\n0\r\n0\r\n"));
-        QVERIFY(!form->PanError->isVisible());
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
 
         // A slot whose file cannot be opened is undefined too.
         QVERIFY(QDir().mkdir(presetFile(6)));
         choose(7);
-        QCOMPARE(form->LabError->text(), QStringLiteral("\nConfiguration non définie"));
+        QCOMPARE(zktest::errorText(*form)->text(), QStringLiteral("\nConfiguration non définie"));
         QCOMPARE(int(form->settings.PresetIndex), 6);
         QCOMPARE(checkedItem(form.get(), QStringLiteral("P"), 1, 8), 7);
     }
@@ -150,11 +150,11 @@ private slots:
     void loadingASlotSetsTheFormattingMenusAndButtons() {
         open();
         writePreset(4, "17\r\n3\r\n255\r\n1\r\n1\r\n0\r\n0\r\n8\r\n");
-        form->Memo1->setPlainText(QStringLiteral("texte"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("texte"));
         // The code of the start, made before the text was typed.
         const std::string before = form->codeOutput()->GeneratedCode();
         choose(5);
-        QVERIFY(!form->PanError->isVisible());
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
         QVERIFY(zktest::dialogs().errors.isEmpty());
         const zk::FormattingState& f = form->settings.fmt;
         QCOMPARE(int(form->settings.PresetIndex), 4);
@@ -253,7 +253,7 @@ private slots:
                             .arg(presetFile(3)) +
                         presetFile(3) + QStringLiteral(".bak")});
         QCOMPARE(zktest::readFile(presetFile(3) + QStringLiteral(".bak")), bad);
-        QVERIFY(!form->PanError->isVisible());
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
         QCOMPARE(int(form->settings.PresetIndex), 3);
         QCOMPARE(checkedItem(form.get(), QStringLiteral("P"), 1, 8), 4);
         // The two lines read before the bad one are kept; the rest is untouched.
@@ -286,7 +286,8 @@ private slots:
         const zk::FormattingState before = form->settings.fmt;
         for (int item : {2, 3}) {
             choose(item);
-            QCOMPARE(form->LabError->text(), QStringLiteral("\nConfiguration non définie"));
+            QCOMPARE(zktest::errorText(*form)->text(),
+                     QStringLiteral("\nConfiguration non définie"));
             QCOMPARE(int(form->settings.PresetIndex), item - 1);
             QCOMPARE(int(form->settings.fmt.FontFaceIndex), int(before.FontFaceIndex));
             form->BoutErrorClick();
@@ -307,8 +308,8 @@ private slots:
         QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontItalique")),
                           Qt::LeftButton);
         form->findChild<QAction*>(QStringLiteral("SauvegarderP"))->trigger();
-        QVERIFY(form->PanError->isVisible());
-        QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
+        QVERIFY(zktest::errorBanner(*form)->isVisible());
+        QCOMPARE(zktest::errorText(*form)->text(), QStringLiteral("\nERREUR en écriture"));
         QCOMPARE(zktest::readFile(presetFile(0)),
                  QByteArray("17\r\n3\r\n255\r\n1\r\n1\r\n0\r\n0\r\n8\r\n"));
         QCOMPARE(QDir(folder->file(QStringLiteral("Data/Presets"))).entryList(QDir::Files),
@@ -323,8 +324,8 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
         blocker.close();
         form->findChild<QAction*>(QStringLiteral("SauvegarderP"))->trigger();
-        QVERIFY(form->PanError->isVisible());
-        QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
+        QVERIFY(zktest::errorBanner(*form)->isVisible());
+        QCOMPARE(zktest::errorText(*form)->text(), QStringLiteral("\nERREUR en écriture"));
         QVERIFY(zktest::dialogs().errors.isEmpty());
         QCOMPARE(zktest::readFile(presets), QByteArray());
     }
@@ -344,7 +345,7 @@ private slots:
         QCOMPARE(checkedItem(form.get(), QStringLiteral("P"), 1, 8), checked);
         form->findChild<QAction*>(QStringLiteral("SauvegarderP"))->trigger();
         QVERIFY(QFile::exists(presetFile(savedAs)));
-        QVERIFY(!form->PanError->isVisible());
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
         // The slot survives the run.
         form->close();
         QCOMPARE(folder->settingsLines().at(17), line18 + '\r');
@@ -352,7 +353,8 @@ private slots:
 
     void menuOpensBelowTheButtonWithItsItems() {
         open();
-        QCOMPARE(form->BoutPredefini->menu(), form->findChild<QMenu*>(QStringLiteral("Popup4")));
+        QCOMPARE(zktest::named<QToolButton>(*form, "BoutPredefini")->menu(),
+                 form->findChild<QMenu*>(QStringLiteral("Popup4")));
         const QList<QAction*> items = form->findChild<QMenu*>(QStringLiteral("Popup4"))->actions();
         QCOMPARE(items.size(), 10);
         for (int i = 0; i < 8; ++i) {
@@ -368,7 +370,7 @@ private slots:
             QTest::mouseClick(menu, Qt::LeftButton, {},
                               menu->actionGeometry(form->MenuItem(QStringLiteral("P6"))).center());
         });
-        QTest::mouseClick(form->BoutPredefini, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutPredefini"), Qt::LeftButton);
         QTRY_COMPARE(int(form->settings.PresetIndex), 5);
         QCOMPARE(checkedItem(form.get(), QStringLiteral("P"), 1, 8), 6);
     }

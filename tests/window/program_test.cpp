@@ -325,7 +325,7 @@ private slots:
         QTRY_COMPARE(zk::platform::clipboardText(), QStringLiteral("ailleurs"));
         AppFolder folder;
         auto form = zktest::openWindow(folder);
-        form->Memo1->setPlainText(QStringLiteral("ici"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("ici"));
         form->settings.fmt.IgnoreTextTags = 1;
         form->codeOutput()->BoutClipBoardClick();
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("ici"));

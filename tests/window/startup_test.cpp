@@ -48,7 +48,7 @@ private slots:
         auto form = zktest::openWindow(folder, false);
         QCOMPARE(form->StartupStepsDone, 19);
         QVERIFY(!form->EndRequested);
-        QVERIFY(!form->PanError->isVisible());
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
         QCOMPARE(form->pos(), QPoint(236, 164));
         QVERIFY(form->ShowHint);
         QCOMPARE(int(form->settings.PreviewInProgram), 1);
@@ -58,7 +58,7 @@ private slots:
         QVERIFY(form->MenuItem(QStringLiteral("H6"))->isChecked());
         QVERIFY(form->MenuItem(QStringLiteral("P1"))->isChecked());
         QVERIFY(form->findChild<QToolButton*>(QStringLiteral("BoutAlignGauche"))->isChecked());
-        QVERIFY(!form->BoutTop->isChecked());
+        QVERIFY(!zktest::named<QToolButton>(*form, "BoutTop")->isChecked());
         QCOMPARE(form->settings.LastFolder, folder.path().toStdString());
         QVERIFY(form->findChild<QLabel*>(QStringLiteral("CH223")));
         QVERIFY(zktest::dialogs().errors.isEmpty());
@@ -78,7 +78,7 @@ private slots:
                               Qt::LeftButton);
             QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutNoBal")),
                               Qt::LeftButton);
-            QTest::mouseClick(form->BoutTop, Qt::LeftButton);
+            QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutTop"), Qt::LeftButton);
             form->MenuItem(QStringLiteral("H3"))->trigger();
             form->MenuItem(QStringLiteral("T1"))->trigger();
             form->move(300, 200);
@@ -103,7 +103,7 @@ private slots:
         QVERIFY(!form->findChild<QToolButton*>(QStringLiteral("BoutAlignGauche"))->isChecked());
         QVERIFY(form->findChild<QToolButton*>(QStringLiteral("BoutDegrade"))->isChecked());
         QVERIFY(form->findChild<QToolButton*>(QStringLiteral("BoutNoBal"))->isChecked());
-        QVERIFY(form->BoutTop->isChecked());
+        QVERIFY(zktest::named<QToolButton>(*form, "BoutTop")->isChecked());
         QVERIFY(form->IsTopmost());
         QVERIFY(form->MenuItem(QStringLiteral("H3"))->isChecked());
         QVERIFY(!form->MenuItem(QStringLiteral("H6"))->isChecked());
@@ -114,7 +114,7 @@ private slots:
         // The saved state reaches the code (with the text tags back on).
         QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutNoBal")),
                           Qt::LeftButton);
-        form->Memo1->setPlainText(QStringLiteral("x"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("x"));
         form->codeOutput()->BoutClipBoardClick();
         QVERIFY(form->codeOutput()->GeneratedCode().find("face=\"Arial\"") != std::string::npos);
         QVERIFY(form->codeOutput()->GeneratedCode().find("<b><s>") != std::string::npos ||
@@ -131,13 +131,13 @@ private slots:
             {"always-on-top 2 leaves the window alone",
              {{19, "2"}},
              [](TForm1* f) {
-                 QVERIFY(!f->BoutTop->isChecked());
+                 QVERIFY(!zktest::named<QToolButton>(*f, "BoutTop")->isChecked());
                  QVERIFY(!f->IsTopmost());
              }},
             {"always-on-top 1",
              {{19, "1"}},
              [](TForm1* f) {
-                 QVERIFY(f->BoutTop->isChecked());
+                 QVERIFY(zktest::named<QToolButton>(*f, "BoutTop")->isChecked());
                  QVERIFY(f->IsTopmost());
              }},
             {"face index 30 checks nothing",
@@ -204,8 +204,8 @@ private slots:
         QVERIFY(!form->EndRequested);
         // The window still opens and works.
         QVERIFY(form->isVisible());
-        zktest::typeText(form->Memo1, QStringLiteral("ça marche"));
-        QTest::keyClick(form->Memo1, Qt::Key_F12);
+        zktest::typeText(zktest::editor(*form), QStringLiteral("ça marche"));
+        QTest::keyClick(zktest::editor(*form), Qt::Key_F12);
         QVERIFY(zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("marche"))
                     .contains(QStringLiteral("ça marche")));
         // The next shutdown rewrites the whole file, and the next start reads it.
@@ -271,12 +271,14 @@ private slots:
             QCOMPARE(form->pos(), QPoint(236, 164));
             const QString backup = folder.settingsPath() + QStringLiteral(".bak");
             // Too large: the banner names the file and its copy; the others count as missing.
-            QCOMPARE(form->PanError->isVisible() || !form->PanError->isHidden(), c.kept);
+            QCOMPARE(zktest::errorBanner(*form)->isVisible() ||
+                         !zktest::errorBanner(*form)->isHidden(),
+                     c.kept);
             if (c.kept)
-                QVERIFY2(form->LabError->text().contains(folder.settingsPath()) &&
-                             form->LabError->text().contains(backup) &&
-                             form->LabError->text().contains(QStringLiteral("trop gros")),
-                         qPrintable(form->LabError->text()));
+                QVERIFY2(zktest::errorText(*form)->text().contains(folder.settingsPath()) &&
+                             zktest::errorText(*form)->text().contains(backup) &&
+                             zktest::errorText(*form)->text().contains(QStringLiteral("trop gros")),
+                         qPrintable(zktest::errorText(*form)->text()));
             QCOMPARE(QFileInfo(backup).size(), c.kept ? qint64(zk::kSettingsSizeLimit + 1) : 0);
         }
     }
@@ -304,17 +306,17 @@ private slots:
             QVERIFY2(c.make(page), c.what);
             auto form = zktest::openWindow(folder);
             QVERIFY2(form->StartupStepsDone == 19, c.what);
-            QVERIFY2(form->PanError->isVisible(), c.what);
-            QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
+            QVERIFY2(zktest::errorBanner(*form)->isVisible(), c.what);
+            QCOMPARE(zktest::errorText(*form)->text(), QStringLiteral("\nERREUR en écriture"));
             QVERIFY2(zktest::dialogs().errors.isEmpty(), c.what);
             QTRY_VERIFY2(zktest::browserPane(*form), c.what); // made after the first paint
             QCOMPARE(zktest::browserPane(*form)->url(), QUrl());
             form->BoutErrorClick();
             // F12 cannot write the page either: said again, and the window goes on.
-            form->Memo1->setPlainText(QStringLiteral("texte"));
+            zktest::editor(*form)->setPlainText(QStringLiteral("texte"));
             form->codeOutput()->BoutNavIntegreClick();
-            QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
-            QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("texte"));
+            QCOMPARE(zktest::errorText(*form)->text(), QStringLiteral("\nERREUR en écriture"));
+            QCOMPARE(zktest::editor(*form)->toPlainText(), QStringLiteral("texte"));
         }
     }
 
@@ -328,7 +330,7 @@ private slots:
         {
             auto form = zktest::openWindow(folder);
             QVERIFY(!form->draft()->Timer->isActive());
-            QTest::keyClicks(form->Memo1, QStringLiteral("un ete"));
+            QTest::keyClicks(zktest::editor(*form), QStringLiteral("un ete"));
             QVERIFY(form->draft()->Timer->isActive());
             QSignalSpy written(form->draft(), &zk::ui::Draft::written);
             form->draft()->Timer->setInterval(0);
@@ -340,27 +342,27 @@ private slots:
         }
         {
             auto form = zktest::openWindow(folder);
-            QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("un ete"));
-            QVERIFY(form->PanError->isVisible());
-            QCOMPARE(form->LabError->text(), QStringLiteral("\nBrouillon récupéré"));
+            QCOMPARE(zktest::editor(*form)->toPlainText(), QStringLiteral("un ete"));
+            QVERIFY(zktest::errorBanner(*form)->isVisible());
+            QCOMPARE(zktest::errorText(*form)->text(), QStringLiteral("\nBrouillon récupéré"));
             QCOMPARE(zktest::readFile(draft), QStringLiteral("un ete").toUtf8());
             form->BoutErrorClick();
-            form->Memo1->setFocus();
-            QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(form->Memo1->toPlainText(), QString());
+            zktest::editor(*form)->setFocus();
+            QTest::keyClick(zktest::editor(*form), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(zktest::editor(*form)->toPlainText(), QString());
             form->close();
             QVERIFY(!QFileInfo::exists(draft));
         }
         {
             auto form = zktest::openWindow(folder);
-            QCOMPARE(form->Memo1->toPlainText(), QString());
-            QVERIFY(!form->PanError->isVisible());
+            QCOMPARE(zktest::editor(*form)->toPlainText(), QString());
+            QVERIFY(!zktest::errorBanner(*form)->isVisible());
         }
         QCOMPARE(::mkfifo(QFile::encodeName(draft).constData(), 0644), 0);
         {
             auto form = zktest::openWindow(folder);
-            QCOMPARE(form->Memo1->toPlainText(), QString());
-            QVERIFY(!form->PanError->isVisible());
+            QCOMPARE(zktest::editor(*form)->toPlainText(), QString());
+            QVERIFY(!zktest::errorBanner(*form)->isVisible());
         }
     }
 
@@ -370,15 +372,15 @@ private slots:
         AppFolder folder;
         QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Data/Temp/Brouillon.txt/x"))));
         auto form = zktest::openWindow(folder);
-        QTest::keyClicks(form->Memo1, QStringLiteral("un ete"));
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("un ete"));
         QSignalSpy written(form->draft(), &zk::ui::Draft::written);
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^the draft .*Brouillon\\.txt "
                                                                "could not be written: .+")));
         form->draft()->Timer->setInterval(0);
         QVERIFY(written.wait());
-        QVERIFY(!form->PanError->isVisible());
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("un ete"));
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
+        QCOMPARE(zktest::editor(*form)->toPlainText(), QStringLiteral("un ete"));
     }
 
     void settingsFileThroughASymbolicLink() {
@@ -453,8 +455,9 @@ private slots:
         auto form = zktest::openWindow(folder, false);
         for (const char* f : zktest::kDataFolders)
             QVERIFY2(QFileInfo(folder.file(QLatin1String(f))).isDir(), f);
-        QVERIFY(form->PanError->isVisible() || form->LabError->text().size() > 0);
-        QCOMPARE(form->LabError->text(),
+        QVERIFY(zktest::errorBanner(*form)->isVisible() ||
+                zktest::errorText(*form)->text().size() > 0);
+        QCOMPARE(zktest::errorText(*form)->text(),
                  QStringLiteral("ATTENTION, certains fichiers sont introuvables !\nRéinstallez "
                                 "correctement ZelkoHTML"));
         QVERIFY(form->EndRequested);
@@ -464,7 +467,7 @@ private slots:
         // The next start runs normally.
         auto again = zktest::openWindow(folder, false);
         QVERIFY(!again->EndRequested);
-        QVERIFY(again->LabError->text().isEmpty());
+        QVERIFY(zktest::errorText(*again)->text().isEmpty());
     }
 
     void partOfTheTreeIsCreatedSilently() {
@@ -474,7 +477,7 @@ private slots:
         for (const char* f : zktest::kDataFolders)
             QVERIFY2(QFileInfo(folder.file(QLatin1String(f))).isDir(), f);
         QVERIFY(!form->EndRequested);
-        QVERIFY(form->LabError->text().isEmpty());
+        QVERIFY(zktest::errorText(*form)->text().isEmpty());
     }
 
     void startAtLogOnShowsOnlyTheTray() {
@@ -484,7 +487,7 @@ private slots:
         form->ShowAtStart();
         if (form->TrayAvailable()) {
             QVERIFY(!form->isVisible());
-            QVERIFY(form->Tray->isVisible());
+            QVERIFY(zktest::trayIcon(*form)->isVisible());
             form->TrayDblClick();
             QVERIFY(form->isVisible());
         } else {
@@ -506,7 +509,7 @@ private slots:
         QSignalSpy ended(form.get(), &TForm1::endRequested);
         QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontItalique")),
                           Qt::LeftButton);
-        form->QuitterTray->trigger();
+        zktest::named<QAction>(*form, "QuitterTray")->trigger();
         QCOMPARE(form->LastCommand, QStringLiteral("QuitterTrayClick"));
         QVERIFY(form->EndRequested);
         QCOMPARE(ended.size(), 1);
@@ -610,7 +613,7 @@ private slots:
             zktest::dialogs().errors.clear();
             AppFolder folder;
             auto form = zktest::openWindow(folder);
-            zktest::typeText(form->Memo1, QStringLiteral("gardé"));
+            zktest::typeText(zktest::editor(*form), QStringLiteral("gardé"));
             QVERIFY2(c.block(folder), c.what);
             form->close();
             // One box says every file that could not be written.
@@ -621,10 +624,11 @@ private slots:
                 failed << QStringLiteral("ERREUR en écriture\r\n") + folder.optionsPath();
             QCOMPARE(zktest::dialogs().errors,
                      QStringList{failed.join(QStringLiteral("\r\n\r\n"))});
-            QVERIFY2(form->LabError->text().isEmpty(), c.what); // no banner on a closing window
-            QVERIFY2(!form->isVisible(), c.what);               // the window closes all the same
-            QVERIFY2(!form->Tray->isVisible(), c.what);
-            QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("gardé"));
+            QVERIFY2(zktest::errorText(*form)->text().isEmpty(),
+                     c.what);                     // no banner on a closing window
+            QVERIFY2(!form->isVisible(), c.what); // the window closes all the same
+            QVERIFY2(!zktest::trayIcon(*form)->isVisible(), c.what);
+            QCOMPARE(zktest::editor(*form)->toPlainText(), QStringLiteral("gardé"));
         }
     }
 
@@ -632,7 +636,8 @@ private slots:
         AppFolder folder;
         auto form = zktest::openWindow(folder);
         QVERIFY(QDir().mkpath(folder.settingsPath()));
-        form->QuitterTray->trigger(); // saves, then closes, which saves again
+        zktest::named<QAction>(*form, "QuitterTray")
+            ->trigger(); // saves, then closes, which saves again
         QCOMPARE(zktest::dialogs().errors,
                  QStringList{QStringLiteral("ERREUR en écriture\r\n") + folder.settingsPath()});
         QVERIFY(!form->isVisible());
@@ -647,7 +652,7 @@ private slots:
         file.close();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(file.fileName()));
         auto form = zktest::openWindow(folder);
-        const bool trayShown = form->Tray->isVisible();
+        const bool trayShown = zktest::trayIcon(*form)->isVisible();
         form->settings.StartAtLogon = 1;
         form->close();
         qputenv("XDG_CONFIG_HOME", saved);
@@ -656,8 +661,8 @@ private slots:
                  QStringLiteral("Failed to set data for '%1'")
                      .arg(zk::platform::autostartEntryName(
                          QFileInfo(QCoreApplication::applicationFilePath()).fileName())));
-        QCOMPARE(form->Tray->isVisible(), trayShown); // the icon is not removed
-        QCOMPARE(folder.settingsLines().size(), 59);  // the settings were written before
+        QCOMPARE(zktest::trayIcon(*form)->isVisible(), trayShown); // the icon is not removed
+        QCOMPARE(folder.settingsLines().size(), 59); // the settings were written before
         QVERIFY(!form->isVisible());
     }
 };

@@ -26,21 +26,18 @@ private slots:
         QWidget window;
         auto* clock = new zk::ui::StatusBarClock(folder.path(), &window);
         QCOMPARE(clock->parent(), &window);
-        QCOMPARE(clock->StatBar->parentWidget(), &window);
-        QCOMPARE(clock->StatBar->objectName(), QStringLiteral("StatBar"));
-        QVERIFY(!clock->StatBar->isSizeGripEnabled());
-        for (int i = 0; i < 2; ++i) {
-            QCOMPARE(clock->StatBarPanels[i]->parentWidget(), clock->StatBar);
-            QCOMPARE(clock->StatBarPanels[i]->objectName(),
-                     QStringLiteral("StatBarPanel%1").arg(i));
-            QVERIFY(clock->StatBarPanels[i]->text().isEmpty()); // until the first tick
+        QCOMPARE(clock->Bar()->parentWidget(), &window);
+        QCOMPARE(clock->Bar()->objectName(), QStringLiteral("StatBar"));
+        QVERIFY(!clock->Bar()->isSizeGripEnabled());
+        for (QLabel* panel : {clockPanel(clock->Bar()), addressPanel(clock->Bar())}) {
+            QCOMPARE(panel->parentWidget(), clock->Bar());
+            QVERIFY(panel->text().isEmpty()); // until the first tick
         }
-        QCOMPARE(clock->CodeSizePanel->parentWidget(), clock->StatBar);
-        QCOMPARE(clock->CodeSizePanel->objectName(), QStringLiteral("StatBarCodeSize"));
-        QCOMPARE(clock->CodeSizePanel->text(), QStringLiteral("Code : 0 car."));
-        QCOMPARE(clock->Timer1->objectName(), QStringLiteral("Timer1"));
-        QCOMPARE(clock->Timer1->interval(), 1000);
-        QVERIFY(clock->Timer1->isActive());
+        QCOMPARE(codeSizePanel(clock->Bar())->parentWidget(), clock->Bar());
+        QCOMPARE(codeSizePanel(clock->Bar())->text(), QStringLiteral("Code : 0 car."));
+        QCOMPARE(clockTimer(clock)->parent(), clock);
+        QCOMPARE(clockTimer(clock)->interval(), 1000);
+        QVERIFY(clockTimer(clock)->isActive());
     }
 
     // A name of the day too long for the room the address and the code size leave is cut
@@ -52,27 +49,27 @@ private slots:
         window.setFont(QFont(QStringLiteral("Verdana"), 8));
         window.resize(544, 19);
         auto* clock = new zk::ui::StatusBarClock(folder.path(), &window);
-        clock->Timer1->stop();
-        clock->StatBar->setGeometry(0, 0, 544, 19);
+        clockTimer(clock)->stop();
+        clock->Bar()->setGeometry(0, 0, 544, 19);
         clock->ShowCodeSize(123456, 0);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         clock->Timer1Timer();
-        QLabel* time = clock->StatBarPanels[0];
+        QLabel* time = clockPanel(clock->Bar());
         QTRY_VERIFY(time->text().endsWith(QChar(0x2026)));
         QVERIFY2(time->toolTip().endsWith(QStringLiteral(
                      " • Saint Jean-Baptiste de La Salle et tous les saints du jour")),
                  qPrintable(time->toolTip()));
         QVERIFY(time->toolTip().startsWith(time->text().chopped(1)));
-        for (QLabel* panel : {time, clock->StatBarPanels[1], clock->CodeSizePanel})
+        for (QLabel* panel : {time, addressPanel(clock->Bar()), codeSizePanel(clock->Bar())})
             QTRY_VERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <=
                              panel->contentsRect().width(),
                          qPrintable(panel->text()));
         // With room enough the whole text shows and the tooltip is empty.
         writeNameOfToday(folder, "Court");
-        clock->StatBar->setGeometry(0, 0, 544, 19);
+        clock->Bar()->setGeometry(0, 0, 544, 19);
         window.resize(1200, 19);
-        clock->StatBar->setGeometry(0, 0, 1200, 19);
+        clock->Bar()->setGeometry(0, 0, 1200, 19);
         QTRY_VERIFY(time->toolTip().isEmpty());
         QVERIFY(time->text().endsWith(QStringLiteral("tous les saints du jour")));
     }
@@ -85,16 +82,16 @@ private slots:
         QWidget window;
         auto* a = new zk::ui::StatusBarClock(first.path(), &window);
         auto* b = new zk::ui::StatusBarClock(second.path(), &window);
-        a->Timer1->stop(); // the test drives the ticks
-        b->Timer1->stop();
-        QVERIFY(QMetaObject::invokeMethod(a->Timer1, "timeout", Qt::DirectConnection));
+        clockTimer(a)->stop(); // the test drives the ticks
+        clockTimer(b)->stop();
+        QVERIFY(QMetaObject::invokeMethod(clockTimer(a), "timeout", Qt::DirectConnection));
         b->Timer1Timer();
-        QVERIFY2(a->StatBarPanels[0]->text().endsWith(QStringLiteral(" • Premier")),
-                 qPrintable(a->StatBarPanels[0]->text()));
-        QVERIFY2(b->StatBarPanels[0]->text().endsWith(QStringLiteral(" • Second")),
-                 qPrintable(b->StatBarPanels[0]->text()));
-        QVERIFY(a->StatBarPanels[1]->text().startsWith(QStringLiteral("IP: ")));
-        QCOMPARE(a->ShownAddress, a->LocalAddress);
+        QVERIFY2(clockPanel(a->Bar())->text().endsWith(QStringLiteral(" • Premier")),
+                 qPrintable(clockPanel(a->Bar())->text()));
+        QVERIFY2(clockPanel(b->Bar())->text().endsWith(QStringLiteral(" • Second")),
+                 qPrintable(clockPanel(b->Bar())->text()));
+        QVERIFY(addressPanel(a->Bar())->text().startsWith(QStringLiteral("IP: ")));
+        QVERIFY(a->AddressShown());
     }
 };
 

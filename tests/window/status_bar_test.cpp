@@ -31,10 +31,10 @@ private slots:
         writeNameDays(folder, "Saint Exemple \xE9");
         // Not shown: no event loop runs, so the timer's own ticks stay out of the test.
         auto form = openWindow(folder, false);
-        QVERIFY(form->statusBarClock()->Timer1->isActive());
-        QVERIFY(form->statusBarClock()->StatBarPanels[0]->text().isEmpty()); // until the first tick
+        QVERIFY(clockTimer(form.get())->isActive());
+        QVERIFY(clockPanel(form.get())->text().isEmpty()); // until the first tick
         form->statusBarClock()->Timer1Timer();
-        const QString text = form->statusBarClock()->StatBarPanels[0]->text();
+        const QString text = clockPanel(form.get())->text();
         static const QRegularExpression format(QStringLiteral(
             "^\\d\\d:\\d\\d:\\d\\d • (Dimanche|Lundi|Mardi|Mercredi|Jeudi|Vendredi|Samedi) "
             "\\d\\d \\S+ \\d{4} • Saint Exemple é$"));
@@ -52,18 +52,18 @@ private slots:
         auto form = openWindow(folder);
         QCOMPARE(form->size(), QSize(544, 415));
         zk::ui::StatusBarClock* clock = form->statusBarClock();
-        clock->Timer1->stop();
+        clockTimer(clock)->stop();
         clock->ShowCodeSize(1234567, 0);
         clock->Timer1Timer();
         // The widest address there is, whatever this machine's.
-        clock->StatBarPanels[1]->setText(QStringLiteral("IP: 192.168.100.100"));
+        addressPanel(clock->Bar())->setText(QStringLiteral("IP: 192.168.100.100"));
         clock->Timer1Timer();
-        QLabel* time = clock->StatBarPanels[0];
-        QLabel* meter = clock->CodeSizePanel;
+        QLabel* time = clockPanel(clock->Bar());
+        QLabel* meter = codeSizePanel(form.get());
         QTRY_VERIFY(time->text().endsWith(QStringLiteral(" • ") + longest));
         QVERIFY2(time->toolTip().isEmpty(), qPrintable(time->toolTip()));
         // Once the bar is laid out with the address whole:
-        for (QLabel* panel : {clock->StatBarPanels[1], meter})
+        for (QLabel* panel : {addressPanel(clock->Bar()), meter})
             QTRY_VERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <=
                              panel->contentsRect().width(),
                          qPrintable(panel->text()));
@@ -76,7 +76,7 @@ private slots:
         QVERIFY(meter->isVisible());
         const QRect inWindow(meter->mapTo(form.get(), QPoint(0, 0)), meter->size());
         QVERIFY(form->rect().contains(inWindow));
-        QVERIFY(!inWindow.intersects(clock->StatBar->geometry()));
+        QVERIFY(!inWindow.intersects(clock->Bar()->geometry()));
     }
 
     void nameIsReadOncePerDay() {
@@ -86,15 +86,14 @@ private slots:
         form->statusBarClock()->Timer1Timer();
         writeNameDays(folder, "Second");
         form->statusBarClock()->Timer1Timer();
-        QVERIFY(form->statusBarClock()->StatBarPanels[0]->text().endsWith(
-            QStringLiteral(" • Premier")));
+        QVERIFY(clockPanel(form.get())->text().endsWith(QStringLiteral(" • Premier")));
     }
 
     void missingFileOrDayShowsNothingAfterTheSeparator() {
         AppFolder folder;
         auto form = openWindow(folder, false);
         form->statusBarClock()->Timer1Timer();
-        QVERIFY(form->statusBarClock()->StatBarPanels[0]->text().endsWith(QStringLiteral(" • ")));
+        QVERIFY(clockPanel(form.get())->text().endsWith(QStringLiteral(" • ")));
     }
 
     // A named pipe is never opened (without a writer the window would freeze at the first
@@ -112,22 +111,20 @@ private slots:
         for (const AppFolder* folder : {&piped, &large}) {
             auto form = openWindow(*folder, false);
             form->statusBarClock()->Timer1Timer();
-            QVERIFY(
-                form->statusBarClock()->StatBarPanels[0]->text().endsWith(QStringLiteral(" • ")));
+            QVERIFY(clockPanel(form.get())->text().endsWith(QStringLiteral(" • ")));
         }
         // One byte less and it is read.
         QVERIFY(big.resize(zk::kNameDayFileSizeLimit));
         auto form = openWindow(large, false);
         form->statusBarClock()->Timer1Timer();
-        QVERIFY(
-            form->statusBarClock()->StatBarPanels[0]->text().endsWith(QStringLiteral(" • Trop")));
+        QVERIFY(clockPanel(form.get())->text().endsWith(QStringLiteral(" • Trop")));
     }
 
     void addressPanelIsFilledOnceWithoutLoopback() {
         AppFolder folder;
         auto form = openWindow(folder, false);
         form->statusBarClock()->Timer1Timer();
-        const QString text = form->statusBarClock()->StatBarPanels[1]->text();
+        const QString text = addressPanel(form.get())->text();
         QVERIFY(text.startsWith(QStringLiteral("IP: ")));
         const QString address = text.mid(4);
         if (!address.isEmpty()) {
@@ -135,10 +132,10 @@ private slots:
             QCOMPARE(parsed.protocol(), QAbstractSocket::IPv4Protocol);
             QVERIFY(!parsed.isLoopback());
         }
-        QCOMPARE(form->statusBarClock()->ShownAddress, form->statusBarClock()->LocalAddress);
-        form->statusBarClock()->StatBarPanels[1]->setText(QStringLiteral("untouched"));
+        QVERIFY(form->statusBarClock()->AddressShown());
+        addressPanel(form.get())->setText(QStringLiteral("untouched"));
         form->statusBarClock()->Timer1Timer();
-        QCOMPARE(form->statusBarClock()->StatBarPanels[1]->text(), QStringLiteral("untouched"));
+        QCOMPARE(addressPanel(form.get())->text(), QStringLiteral("untouched"));
     }
 };
 

@@ -80,18 +80,27 @@ private:
     QTemporaryDir docs;
 
     QString doc(const QString& name) const { return docs.path() + QLatin1Char('/') + name; }
+    // Undo exchanging the text with the clipboard, as after an insertion (an empty one
+    // here); the clipboard then holds again what it held, as if copied in another program.
+    void undoThroughTheClipboard() {
+        const QString clipboard = zk::platform::clipboardText();
+        form->textTools()->InsertAtCaret(QString(), QString());
+        zk::platform::setClipboardText(clipboard);
+        QVERIFY(form->textTools()->UndoExchangesWithClipboard());
+    }
     void dismissBanner() {
-        if (form->PanError->isVisible())
+        if (zktest::errorBanner(*form)->isVisible())
             form->BoutErrorClick();
     }
     QString bannerText() const {
-        return form->PanError->isVisible() ? form->LabError->text() : QString();
+        return zktest::errorBanner(*form)->isVisible() ? zktest::errorText(*form)->text()
+                                                       : QString();
     }
     // Saves Memo1 through the dialog as `name` with the filter entry `entry`.
     void saveAs(const QString& name, const QString& entry) {
         files.saveAnswer = doc(name);
         files.saveFilterAnswer = entry;
-        QTest::mouseClick(form->BoutSauver, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutSauver"), Qt::LeftButton);
     }
 
 private slots:
@@ -100,7 +109,7 @@ private slots:
         zk::platform::setDialogs(&files);
         folder = std::make_unique<AppFolder>();
         form = zktest::openWindow(*folder);
-        form->Memo1->setFocus();
+        zktest::editor(*form)->setFocus();
     }
     void cleanup() {
         zk::platform::setDialogs(&zktest::dialogs());
@@ -114,20 +123,20 @@ private slots:
         QVERIFY(writeBytes(doc(QStringLiteral("limite.txt")), QByteArray(32768, 'a')));
         QVERIFY(writeBytes(doc(QStringLiteral("trop.txt")), QByteArray(32769, 'b')));
         form->settings.LastFolder = folder->path().toStdString();
-        form->Memo1->setPlainText(QStringLiteral("avant"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("avant"));
         files.openAnswer = doc(QStringLiteral("limite.txt"));
-        QTest::mouseClick(form->BoutOuvrir, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutOuvrir"), Qt::LeftButton);
         QCOMPARE(files.caption, QStringLiteral("Ouvrir un fichier texte"));
         QCOMPARE(files.dir, folder->path());
         QCOMPARE(files.filter.section(QLatin1Char('|'), 0, 0), QStringLiteral("Fichiers (*.*)"));
-        QCOMPARE(textOf(form->Memo1), QString(32768, QLatin1Char('a')));
+        QCOMPARE(textOf(zktest::editor(*form)), QString(32768, QLatin1Char('a')));
         QCOMPARE(QString::fromStdString(form->settings.LastFolder), docs.path() + QLatin1Char('/'));
-        QVERIFY(!form->PanError->isVisible());
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
 
         files.openAnswer = doc(QStringLiteral("trop.txt"));
         form->textTools()->BoutOuvrirClick();
         QCOMPARE(bannerText(), kTooBig);
-        QCOMPARE(textOf(form->Memo1), QString(32768, QLatin1Char('a')));
+        QCOMPARE(textOf(zktest::editor(*form)), QString(32768, QLatin1Char('a')));
         dismissBanner();
 
         // A cancelled dialog changes nothing.
@@ -135,8 +144,8 @@ private slots:
         form->settings.LastFolder = "/nulle/part/";
         form->textTools()->BoutOuvrirClick();
         QCOMPARE(form->settings.LastFolder, std::string("/nulle/part/"));
-        QCOMPARE(textOf(form->Memo1), QString(32768, QLatin1Char('a')));
-        QVERIFY(!form->PanError->isVisible());
+        QCOMPARE(textOf(zktest::editor(*form)), QString(32768, QLatin1Char('a')));
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
     }
 
     void filesThatCannotBeLoaded() {
@@ -170,11 +179,11 @@ private slots:
         QVERIFY(QDir().mkpath(doc(QStringLiteral("dossier.png"))));
         const QString kept = QStringLiteral("gardé 👍🏽");
         for (const Case& c : cases) {
-            form->Memo1->setPlainText(kept);
+            zktest::editor(*form)->setPlainText(kept);
             form->settings.LastFolder.clear();
             form->textTools()->OpenFileByPath(doc(c.name));
             QCOMPARE(bannerText(), c.message);
-            QCOMPARE(textOf(form->Memo1), kept);
+            QCOMPARE(textOf(zktest::editor(*form)), kept);
             QCOMPARE(QString::fromStdString(form->settings.LastFolder),
                      docs.path() + QLatin1Char('/'));
             dismissBanner();
@@ -186,10 +195,10 @@ private slots:
         for (const QString& name : {QStringLiteral("secret.txt"), QStringLiteral("secret.html")}) {
             QVERIFY(writeBytes(doc(name), "chut"));
             QFile::setPermissions(doc(name), QFile::WriteOwner);
-            form->Memo1->setPlainText(QStringLiteral("gardé"));
+            zktest::editor(*form)->setPlainText(QStringLiteral("gardé"));
             form->textTools()->OpenFileByPath(doc(name));
             QCOMPARE(bannerText(), kCannotOpen);
-            QCOMPARE(textOf(form->Memo1), QStringLiteral("gardé"));
+            QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("gardé"));
             dismissBanner();
         }
     }
@@ -202,12 +211,12 @@ private slots:
         QVERIFY(writeBytes(doc(QStringLiteral("Accueil.HTM")), "<p>Caf\xE9 <b>ouvert</b></p>"));
         QVERIFY(writeBytes(doc(QStringLiteral("page.htmlx")), "<html><body>x</body></html>"));
         QVERIFY(writeBytes(doc(QStringLiteral("notes")), "juste des notes\nsur deux lignes"));
-        form->Memo1->setPlainText(QStringLiteral("texte"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("texte"));
         form->characterTable()->BoutCaracClick();
         QCOMPARE(int(form->OpenPanel), 3);
 
         form->textTools()->OpenFileByPath(doc(QStringLiteral("Accueil.HTM")));
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("texte"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("texte"));
         QCOMPARE(int(form->OpenPanel), 0); // the pane is not left behind a panel
         QVERIFY(zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("ouvert"))
                     .contains(QStringLiteral("Café <b>ouvert</b>")));
@@ -215,12 +224,12 @@ private slots:
         for (const QString& name : {QStringLiteral("Photo.JPG"), QStringLiteral("page.htmlx")}) {
             form->textTools()->OpenFileByPath(doc(name));
             QTRY_COMPARE(zktest::browserPane(*form)->url().toLocalFile(), doc(name));
-            QCOMPARE(textOf(form->Memo1), QStringLiteral("texte"));
+            QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("texte"));
         }
 
         form->textTools()->OpenFileByPath(doc(QStringLiteral("notes")));
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("juste des notes\nsur deux lignes"));
-        QVERIFY(!form->PanError->isVisible());
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("juste des notes\nsur deux lignes"));
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
     }
 
     void pagesInTheWebBrowserWhenAskedTo() {
@@ -248,7 +257,7 @@ private slots:
                                                               "a,\r\nbonjour"));
         form.reset();
         form = zktest::openWindow(*folder, true, {doc(QStringLiteral("lettre.txt"))});
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("Chère Léa,\nbonjour"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("Chère Léa,\nbonjour"));
         QCOMPARE(form->StartupStepsDone, 19);
         // A relative name is taken from the current folder.
         const QString cwd = QDir::currentPath();
@@ -256,14 +265,14 @@ private slots:
         form.reset();
         form = zktest::openWindow(*folder, true, {QStringLiteral("lettre.txt")});
         QDir::setCurrent(cwd);
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("Chère Léa,\nbonjour"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("Chère Léa,\nbonjour"));
         QCOMPARE(QString::fromStdString(form->settings.LastFolder), docs.path() + QLatin1Char('/'));
         // A name that does not exist: the message, an empty editor, a working window.
         form.reset();
         form = zktest::openWindow(*folder, true, {doc(QStringLiteral("absent.txt"))});
         QCOMPARE(form->StartupStepsDone, 19);
         QCOMPARE(bannerText(), kCannotOpen);
-        QCOMPARE(textOf(form->Memo1), QString());
+        QCOMPARE(textOf(zktest::editor(*form)), QString());
     }
 
     // A text named on the command line is previewed as soon as the pane is there, as one
@@ -281,7 +290,7 @@ private slots:
 
     void savingAsTextOrHtml() {
         form->settings.LastFolder = folder->path().toStdString();
-        form->Memo1->setPlainText(QStringLiteral("Chère Léa,\nà bientôt"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("Chère Léa,\nà bientôt"));
         saveAs(QStringLiteral("lettre.old.txt"), kTextEntry);
         QCOMPARE(files.saveCalls, 1);
         QCOMPARE(files.caption, QStringLiteral("Sauver un fichier texte ou html"));
@@ -317,7 +326,7 @@ private slots:
         QVERIFY(files.replaceQuestions.isEmpty()); // new files: nothing to ask
         // Saved over an existing file, typed without its extension: the question names the
         // file really written, once; "no" keeps it as it was, "yes" replaces it.
-        form->Memo1->setPlainText(QStringLiteral("court"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("court"));
         files.replaceAnswer = false;
         saveAs(QStringLiteral("lettre"), kTextEntry);
         QCOMPARE(files.replaceQuestions, QStringList{doc(QStringLiteral("lettre.txt"))});
@@ -329,16 +338,16 @@ private slots:
         saveAs(QStringLiteral("lettre"), kTextEntry);
         QCOMPARE(files.replaceQuestions, QStringList{doc(QStringLiteral("lettre.txt"))});
         QCOMPARE(zktest::readFile(doc(QStringLiteral("lettre.txt"))), QByteArray("court"));
-        QVERIFY(!form->PanError->isVisible());
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
     }
 
     void savingNothingOrCancellingWritesNothing() {
         const int beeps = zk::platform::beepCount();
-        form->Memo1->clear();
+        zktest::editor(*form)->clear();
         saveAs(QStringLiteral("vide.txt"), kTextEntry);
         QCOMPARE(zk::platform::beepCount(), beeps + 1);
         QCOMPARE(files.saveCalls, 0);
-        form->Memo1->setPlainText(QStringLiteral("x"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("x"));
         form->settings.LastFolder = "/ici/";
         files.saveAnswer.clear();
         form->textTools()->BoutSauverClick();
@@ -349,17 +358,17 @@ private slots:
 
     void everyCharacterSurvivesSaveAndOpen() {
         const QString text = QStringLiteral("Noël 👍🏽 日本\nfin\u00A0! e\u0301");
-        form->Memo1->setPlainText(text);
+        zktest::editor(*form)->setPlainText(text);
         saveAs(QStringLiteral("emoji.txt"), kTextEntry);
         QCOMPARE(zktest::readFile(doc(QStringLiteral("emoji.txt"))),
                  QStringLiteral("Noël 👍🏽 日本\r\nfin\u00A0! e\u0301").toUtf8());
         form->textTools()->BoutNouveauClick();
-        QCOMPARE(textOf(form->Memo1), QString());
+        QCOMPARE(textOf(zktest::editor(*form)), QString());
         form->textTools()->OpenFileByPath(doc(QStringLiteral("emoji.txt")));
-        QCOMPARE(textOf(form->Memo1), text);
+        QCOMPARE(textOf(zktest::editor(*form)), text);
         saveAs(QStringLiteral("emoji.txt"), kTextEntry);
         form->textTools()->OpenFileByPath(doc(QStringLiteral("emoji.txt")));
-        QCOMPARE(textOf(form->Memo1), text);
+        QCOMPARE(textOf(zktest::editor(*form)), text);
         // As a page, characters outside the code page become references.
         saveAs(QStringLiteral("emoji.html"), kHtmlEntry);
         QVERIFY(zktest::readFile(doc(QStringLiteral("emoji.html")))
@@ -369,7 +378,7 @@ private slots:
     void aFailedSaveSaysSoAndLeavesTheOldFileWhole() {
         // A name whose folder is a file: nothing can be created there.
         QVERIFY(writeBytes(doc(QStringLiteral("pas-un-dossier")), "x"));
-        form->Memo1->setPlainText(QStringLiteral("texte"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("texte"));
         saveAs(QStringLiteral("pas-un-dossier/lettre.txt"), kTextEntry);
         QCOMPARE(bannerText(), QStringLiteral("\nERREUR en écriture"));
         dismissBanner();
@@ -387,7 +396,7 @@ private slots:
         // The disk fills up in the middle of the write: the file keeps its old content.
         const QByteArray old("l'ancienne version, entière");
         QVERIFY(writeBytes(doc(QStringLiteral("lettre.txt")), old));
-        form->Memo1->setPlainText(QString(4000, QLatin1Char('z')));
+        zktest::editor(*form)->setPlainText(QString(4000, QLatin1Char('z')));
         rlimit saved{};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -406,7 +415,7 @@ private slots:
     // error, beside the banner.
     void whatCannotBeSavedOrShownIsLogged() {
         QVERIFY(writeBytes(doc(QStringLiteral("pas-un-dossier")), "x"));
-        form->Memo1->setPlainText(QStringLiteral("texte"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("texte"));
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral(
                                  "^.*/pas-un-dossier/lettre\\.txt could not be saved: .+")));
@@ -433,56 +442,56 @@ private slots:
     }
 
     void editCommandsOnMemo1() {
-        form->Memo1->setPlainText(QStringLiteral("un\u00A0deux 👍🏽 trois"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("un\u00A0deux 👍🏽 trois"));
         // Cut and paste keep every character, no-break spaces included.
-        form->textTools()->UndoFromClipboard = 1;
-        select(form->Memo1, 0, 12);
-        QTest::mouseClick(form->BoutCouper, Qt::LeftButton);
-        QCOMPARE(int(form->textTools()->UndoFromClipboard), 0);
+        undoThroughTheClipboard();
+        select(zktest::editor(*form), 0, 12);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutCouper"), Qt::LeftButton);
+        QVERIFY(!form->textTools()->UndoExchangesWithClipboard());
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("un\u00A0deux 👍🏽"));
-        QCOMPARE(textOf(form->Memo1), QStringLiteral(" trois"));
-        form->Memo1->moveCursor(QTextCursor::End);
-        form->textTools()->UndoFromClipboard = 1;
-        QTest::mouseClick(form->BoutColler, Qt::LeftButton);
-        QCOMPARE(int(form->textTools()->UndoFromClipboard), 0);
-        QCOMPARE(textOf(form->Memo1), QStringLiteral(" troisun\u00A0deux 👍🏽"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral(" trois"));
+        zktest::editor(*form)->moveCursor(QTextCursor::End);
+        undoThroughTheClipboard();
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutColler"), Qt::LeftButton);
+        QVERIFY(!form->textTools()->UndoExchangesWithClipboard());
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral(" troisun\u00A0deux 👍🏽"));
         // The editor's own undo.
-        QTest::mouseClick(form->BoutUndo, Qt::LeftButton);
-        QCOMPARE(textOf(form->Memo1), QStringLiteral(" trois"));
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutUndo"), Qt::LeftButton);
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral(" trois"));
         // Select all, from the context menu.
-        form->ToutSelectionner1->trigger();
-        QTRY_VERIFY(form->Memo1->hasFocus());
-        QCOMPARE(form->Memo1->textCursor().selectedText(), QStringLiteral(" trois"));
+        zktest::named<QAction>(*form, "ToutSelectionner1")->trigger();
+        QTRY_VERIFY(zktest::editor(*form)->hasFocus());
+        QCOMPARE(zktest::editor(*form)->textCursor().selectedText(), QStringLiteral(" trois"));
         // New empties the editor and goes back to the editor's own undo, which can bring
         // the text back.
-        form->textTools()->UndoFromClipboard = 1;
-        QTest::mouseClick(form->BoutNouveau, Qt::LeftButton);
-        QCOMPARE(textOf(form->Memo1), QString());
-        QCOMPARE(int(form->textTools()->UndoFromClipboard), 0);
+        undoThroughTheClipboard();
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutNouveau"), Qt::LeftButton);
+        QCOMPARE(textOf(zktest::editor(*form)), QString());
+        QVERIFY(!form->textTools()->UndoExchangesWithClipboard());
         form->textTools()->BoutUndoClick();
-        QCOMPARE(textOf(form->Memo1), QStringLiteral(" trois"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral(" trois"));
         // Copy with nothing selected leaves the clipboard as it was.
         zk::platform::setClipboardText(QStringLiteral("garde"));
-        select(form->Memo1, 2, 2);
-        form->Copier1->trigger();
+        select(zktest::editor(*form), 2, 2);
+        zktest::named<QAction>(*form, "Copier1")->trigger();
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("garde"));
         // The editor's own Ctrl+C and Ctrl+X keep no-break spaces too.
-        form->Memo1->setPlainText(QStringLiteral("a\u00A0b\nc"));
-        form->Memo1->selectAll();
-        QTest::keyClick(form->Memo1, Qt::Key_C, Qt::ControlModifier);
+        zktest::editor(*form)->setPlainText(QStringLiteral("a\u00A0b\nc"));
+        zktest::editor(*form)->selectAll();
+        QTest::keyClick(zktest::editor(*form), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("a\u00A0b\nc"));
-        QTest::keyClick(form->Memo1, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(zktest::editor(*form), Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("a\u00A0b\nc"));
-        QCOMPARE(textOf(form->Memo1), QString());
+        QCOMPARE(textOf(zktest::editor(*form)), QString());
     }
 
     void editCommandsActOnTheCodeViewWhileItIsShown() {
-        form->Memo1->setPlainText(QStringLiteral("texte"));
+        zktest::editor(*form)->setPlainText(QStringLiteral("texte"));
         form->codeOutput()->BoutCodeClick();
         QCOMPARE(int(form->OpenPanel), 8);
         const QString code = textOf(zktest::codeText(*form));
         QVERIFY(code.contains(QStringLiteral("texte")));
-        form->textTools()->UndoFromClipboard = 1;
+        undoThroughTheClipboard();
         form->textTools()->ToutSelectionner1Click();
         QTRY_VERIFY(zktest::codeText(*form)->hasFocus());
         QCOMPARE(zktest::codeText(*form)->textCursor().selectedText(), code);
@@ -494,12 +503,12 @@ private slots:
         QCOMPARE(textOf(zktest::codeText(*form)), code);
         form->textTools()->BoutUndoClick(); // the code view's own undo takes the paste back
         QCOMPARE(textOf(zktest::codeText(*form)), QString());
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("texte"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("texte"));
         QCOMPARE(zk::platform::clipboardText(), code);
-        QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
+        QVERIFY(form->textTools()->UndoExchangesWithClipboard());
         // New still empties Memo1.
         form->textTools()->BoutNouveauClick();
-        QCOMPARE(textOf(form->Memo1), QString());
+        QCOMPARE(textOf(zktest::editor(*form)), QString());
         QCOMPARE(textOf(zktest::codeText(*form)), QString());
     }
 };

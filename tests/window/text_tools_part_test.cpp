@@ -34,6 +34,16 @@ class TextToolsPartTest final : public QObject {
         QPlainTextEdit* editor = nullptr;
         zk::ui::CodeOutput* code = nullptr;
         zk::ui::TextTools* part = nullptr;
+
+        // Undo exchanging the text with the clipboard, as after an insertion (an empty one
+        // here); the clipboard then holds again what it held, as if copied in another
+        // program.
+        void undoThroughTheClipboard() {
+            const QString clipboard = zk::platform::clipboardText();
+            part->InsertAtCaret(QString(), QString());
+            zk::platform::setClipboardText(clipboard);
+            QVERIFY(part->UndoExchangesWithClipboard());
+        }
     };
 
 private slots:
@@ -75,7 +85,7 @@ private slots:
         QCOMPARE(s.host.lastCommand, QStringLiteral("C4Click"));
         QCOMPARE(s.editor->toPlainText(), QStringLiteral("éTé OK"));
         QCOMPARE(int(s.settings.LastTextEffect), 3);
-        QCOMPARE(int(s.part->UndoFromClipboard), 1);
+        QVERIFY(s.part->UndoExchangesWithClipboard());
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("été ok"));
         s.part->BoutUndoClick();
         QCOMPARE(s.editor->toPlainText(), QStringLiteral("été ok"));
@@ -84,7 +94,7 @@ private slots:
         QCOMPARE(s.editor->toPlainText(), QStringLiteral("éTé OK"));
         // Copy in the editor goes back to the editor's own undo.
         s.part->BoutCopierClick();
-        QCOMPARE(int(s.part->UndoFromClipboard), 0);
+        QVERIFY(!s.part->UndoExchangesWithClipboard());
     }
 
     // The part's own insertion: the undo copy first, then the pieces round the selection.
@@ -98,7 +108,7 @@ private slots:
         s.part->InsertAtCaret(QStringLiteral("<b>"), QStringLiteral("</b>"));
         QCOMPARE(s.editor->toPlainText(), QStringLiteral("say <b>hello</b> now"));
         QCOMPARE(s.editor->textCursor().position(), 7);
-        QCOMPARE(int(s.part->UndoFromClipboard), 1);
+        QVERIFY(s.part->UndoExchangesWithClipboard());
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("say hello now"));
     }
 
@@ -113,7 +123,7 @@ private slots:
         QCOMPARE(s.host.errors, QStringList{QStringLiteral("\r\nSélectionnez le lien !")});
         QCOMPARE(s.editor->toPlainText(), QStringLiteral("say hello now"));
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("kept"));
-        QCOMPARE(int(s.part->UndoFromClipboard), 0);
+        QVERIFY(!s.part->UndoExchangesWithClipboard());
 
         QTextCursor c = s.editor->textCursor();
         c.setPosition(4);
@@ -121,16 +131,17 @@ private slots:
         s.editor->setTextCursor(c);
         s.part->CrerunLien1Click();
         QCOMPARE(s.editor->toPlainText(), QStringLiteral("say <a href=\"hello\">hello</a> now"));
-        QCOMPARE(int(s.part->UndoFromClipboard), 1);
+        QVERIFY(s.part->UndoExchangesWithClipboard());
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("say hello now"));
 
         s.editor->setPlainText(QStringLiteral("x"));
         s.editor->moveCursor(QTextCursor::End);
-        s.part->UndoFromClipboard = 0;
+        s.part->BoutCopierClick(); // nothing selected: back to the editor's own undo
+        QVERIFY(!s.part->UndoExchangesWithClipboard());
         s.part->BoutSoundClick();
         QCOMPARE(s.editor->toPlainText(),
                  QStringLiteral("x<bgsound src=\"URL DU FICHIER SON\" loop= \"-1\">"));
-        QCOMPARE(int(s.part->UndoFromClipboard), 1);
+        QVERIFY(s.part->UndoExchangesWithClipboard());
         QCOMPARE(s.host.errors.size(), 1);
     }
 
@@ -168,10 +179,10 @@ private slots:
         QCOMPARE(s.editor->toPlainText(), QStringLiteral("mine"));
 
         // New empties the editor and goes back to the editor's own undo.
-        s.part->UndoFromClipboard = 1;
+        s.undoThroughTheClipboard();
         s.part->BoutNouveauClick();
         QVERIFY(s.editor->toPlainText().isEmpty());
-        QCOMPARE(int(s.part->UndoFromClipboard), 0);
+        QVERIFY(!s.part->UndoExchangesWithClipboard());
     }
 
     // While the host says the code view is open, the edit commands act on it and leave
@@ -180,13 +191,13 @@ private slots:
         Setup s;
         s.editor->setPlainText(QStringLiteral("texte"));
         named<QPlainTextEdit>(&s.host.window, "Memo2")->setPlainText(QStringLiteral("<b>code</b>"));
-        s.part->UndoFromClipboard = 1;
+        s.undoThroughTheClipboard();
         s.host.openPanel = zk::platform::OverlayPanel::CodeView;
         QCOMPARE(s.part->EditTarget(), named<QPlainTextEdit>(&s.host.window, "Memo2"));
         s.part->ToutSelectionner1Click();
         s.part->Copier1Click();
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("<b>code</b>"));
-        QCOMPARE(int(s.part->UndoFromClipboard), 1);
+        QVERIFY(s.part->UndoExchangesWithClipboard());
         s.part->BoutNouveauClick();
         QVERIFY(s.editor->toPlainText().isEmpty());
         QCOMPARE(named<QPlainTextEdit>(&s.host.window, "Memo2")->toPlainText(),

@@ -48,8 +48,15 @@ private:
     std::unique_ptr<TForm1> form;
 
     void setText(const QString& text) {
-        form->Memo1->setPlainText(text);
-        putCaret(form->Memo1, 0);
+        zktest::editor(*form)->setPlainText(text);
+        putCaret(zktest::editor(*form), 0);
+    }
+    // Back to the editor's own undo as the user gets there: "Copier" with nothing selected,
+    // which leaves the clipboard as it is.
+    void backToTheEditorsOwnUndo() {
+        QVERIFY(!zktest::editor(*form)->textCursor().hasSelection());
+        form->textTools()->BoutCopierClick();
+        QVERIFY(!form->textTools()->UndoExchangesWithClipboard());
     }
     QAction* item(const char* name) const { return form->MenuItem(QLatin1String(name)); }
 
@@ -58,7 +65,7 @@ private slots:
         zktest::dialogs() = zktest::FakeDialogs();
         folder = std::make_unique<AppFolder>();
         form = zktest::openWindow(*folder);
-        form->Memo1->setFocus();
+        zktest::editor(*form)->setFocus();
         zk::platform::setClipboardText(QStringLiteral("du presse-papier"));
     }
     void cleanup() {
@@ -96,11 +103,11 @@ private slots:
         for (const Case& c : cases) {
             setText(c.text);
             form->settings.LastTextEffect = 0;
-            form->textTools()->UndoFromClipboard = 0;
+            backToTheEditorsOwnUndo();
             item(c.item)->trigger();
-            QCOMPARE(textOf(form->Memo1), c.expected);
+            QCOMPARE(textOf(zktest::editor(*form)), c.expected);
             QCOMPARE(int(form->settings.LastTextEffect), c.number);
-            QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
+            QVERIFY(form->textTools()->UndoExchangesWithClipboard());
             QCOMPARE(zk::platform::clipboardText(), c.text);
         }
     }
@@ -125,27 +132,28 @@ private slots:
         };
         for (const Case& c : cases) {
             setText(c.text);
-            select(form->Memo1, c.start, c.end);
+            select(zktest::editor(*form), c.start, c.end);
             item(c.item)->trigger();
-            QCOMPARE(textOf(form->Memo1), c.expected);
+            QCOMPARE(textOf(zktest::editor(*form)), c.expected);
             // The undo copy is the whole text, not the selection.
             QCOMPARE(zk::platform::clipboardText(), c.text);
-            QCOMPARE(form->Memo1->textCursor().position(), c.caret);
-            QVERIFY(!form->Memo1->textCursor().hasSelection());
+            QCOMPARE(zktest::editor(*form)->textCursor().position(), c.caret);
+            QVERIFY(!zktest::editor(*form)->textCursor().hasSelection());
         }
         // Mirroring the mirrored selection gives the first text back.
         setText(QStringLiteral("ab\nc"));
-        select(form->Memo1, 0, 4);
+        select(zktest::editor(*form), 0, 4);
         form->textTools()->C2Click();
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("c\nba"));
-        select(form->Memo1, 0, 4);
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("c\nba"));
+        select(zktest::editor(*form), 0, 4);
         form->textTools()->C2Click();
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("ab\nc"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("ab\nc"));
     }
 
     void effectMenuOpensFromItsButton() {
         setText(QStringLiteral("Bonjour"));
-        QCOMPARE(form->BoutMisc->menu(), form->findChild<QMenu*>(QStringLiteral("Popup3")));
+        QCOMPARE(zktest::named<QToolButton>(*form, "BoutMisc")->menu(),
+                 form->findChild<QMenu*>(QStringLiteral("Popup3")));
         bool clicked = false;
         zktest::whenShown(form->findChild<QMenu*>(QStringLiteral("Popup3")), [&] {
             const QRect r = form->findChild<QMenu*>(QStringLiteral("Popup3"))
@@ -154,20 +162,20 @@ private slots:
                               r.center());
             clicked = true;
         });
-        QTest::mouseClick(form->BoutMisc, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutMisc"), Qt::LeftButton);
         QTRY_VERIFY(clicked);
-        QTRY_COMPARE(textOf(form->Memo1), QStringLiteral("Bønjøür"));
+        QTRY_COMPARE(textOf(zktest::editor(*form)), QStringLiteral("Bønjøür"));
         QCOMPARE(form->LastCommand, QStringLiteral("C13Click"));
     }
 
     void hackerDrawsFromOneGeneratorForTheRun() {
         setText(QStringLiteral("Hacker"));
         form->textTools()->C9Click();
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("HÄcKËr"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("HÄcKËr"));
         setText(QStringLiteral("Hacker"));
         form->textTools()->C9Click();
-        QVERIFY(textOf(form->Memo1) != QStringLiteral("HÄcKËr"));
-        QCOMPARE(textOf(form->Memo1).size(), 6);
+        QVERIFY(textOf(zktest::editor(*form)) != QStringLiteral("HÄcKËr"));
+        QCOMPARE(textOf(zktest::editor(*form)).size(), 6);
     }
 
     // A new whole text puts the caret at its start, as setting an edit box's text does: after
@@ -175,78 +183,78 @@ private slots:
     // it after the result.
     void caretAfterAWholeTextIsSet() {
         setText(QStringLiteral("Hacker"));
-        form->Memo1->moveCursor(QTextCursor::End);
+        zktest::editor(*form)->moveCursor(QTextCursor::End);
         form->textTools()->C9Click();
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("HÄcKËr"));
-        QCOMPARE(form->Memo1->textCursor().position(), 0);
-        QVERIFY(!form->Memo1->textCursor().hasSelection());
-        QTest::keyClicks(form->Memo1, QStringLiteral("Z"));
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("ZHÄcKËr"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("HÄcKËr"));
+        QCOMPARE(zktest::editor(*form)->textCursor().position(), 0);
+        QVERIFY(!zktest::editor(*form)->textCursor().hasSelection());
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("Z"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("ZHÄcKËr"));
 
-        form->Memo1->moveCursor(QTextCursor::End);
+        zktest::editor(*form)->moveCursor(QTextCursor::End);
         form->textTools()->BoutUndoClick();
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("Hacker"));
-        QCOMPARE(form->Memo1->textCursor().position(), 0);
-        form->Memo1->moveCursor(QTextCursor::End);
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("Hacker"));
+        QCOMPARE(zktest::editor(*form)->textCursor().position(), 0);
+        zktest::editor(*form)->moveCursor(QTextCursor::End);
         form->textTools()->BoutUndoClick(); // and back
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("ZHÄcKËr"));
-        QCOMPARE(form->Memo1->textCursor().position(), 0);
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("ZHÄcKËr"));
+        QCOMPARE(zktest::editor(*form)->textCursor().position(), 0);
 
         setText(QStringLiteral("ab cd"));
-        select(form->Memo1, 3, 5);
+        select(zktest::editor(*form), 3, 5);
         form->textTools()->C4Click();
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("ab CD"));
-        QCOMPARE(form->Memo1->textCursor().position(), 5);
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("ab CD"));
+        QCOMPARE(zktest::editor(*form)->textCursor().position(), 5);
     }
 
     void everyEffectOnAnEmptyEditor() {
         for (int n = 2; n <= 13; ++n) {
             setText(QString());
             zk::platform::setClipboardText(QStringLiteral("ancien"));
-            form->textTools()->UndoFromClipboard = 0;
+            backToTheEditorsOwnUndo();
             item(qPrintable(QStringLiteral("C%1").arg(n)))->trigger();
-            QCOMPARE(textOf(form->Memo1), QString());
+            QCOMPARE(textOf(zktest::editor(*form)), QString());
             QCOMPARE(zk::platform::clipboardText(), QString());
-            QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
+            QVERIFY(form->textTools()->UndoExchangesWithClipboard());
         }
         QCOMPARE(int(form->settings.LastTextEffect), 12); // C13, Viking
     }
 
     void undoAndRedoAlternateThroughTheClipboard() {
         setText(QStringLiteral("Bonjour 👍🏽 le\nmonde"));
-        select(form->Memo1, 0, 7);
+        select(zktest::editor(*form), 0, 7);
         form->textTools()->C4Click();
         const QString effect = QStringLiteral("BONJOUR 👍🏽 le\nmonde");
-        QCOMPARE(textOf(form->Memo1), effect);
+        QCOMPARE(textOf(zktest::editor(*form)), effect);
         const QString before = QStringLiteral("Bonjour 👍🏽 le\nmonde");
         // Undo, redo, undo: the two texts change places each time.
         for (int k = 0; k < 3; ++k) {
-            QTest::mouseClick(form->BoutUndo, Qt::LeftButton);
+            QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutUndo"), Qt::LeftButton);
             const bool back = k % 2 == 0;
-            QCOMPARE(textOf(form->Memo1), back ? before : effect);
+            QCOMPARE(textOf(zktest::editor(*form)), back ? before : effect);
             QCOMPARE(zk::platform::clipboardText(), back ? effect : before);
-            QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
+            QVERIFY(form->textTools()->UndoExchangesWithClipboard());
         }
         // Text typed since the effect goes to the clipboard with the rest.
-        form->Memo1->moveCursor(QTextCursor::End);
-        zktest::typeText(form->Memo1, QStringLiteral("!"));
-        form->Annuler1->trigger();
-        QCOMPARE(textOf(form->Memo1), effect);
+        zktest::editor(*form)->moveCursor(QTextCursor::End);
+        zktest::typeText(zktest::editor(*form), QStringLiteral("!"));
+        zktest::named<QAction>(*form, "Annuler1")->trigger();
+        QCOMPARE(textOf(zktest::editor(*form)), effect);
         QCOMPARE(zk::platform::clipboardText(), before + QStringLiteral("!"));
         // Text copied in another program since is what comes back.
         zk::platform::setClipboardText(QStringLiteral("d'ailleurs\r\nligne"));
         form->textTools()->BoutUndoClick();
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("d'ailleurs\nligne"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("d'ailleurs\nligne"));
         QCOMPARE(zk::platform::clipboardText(), effect);
         // Copy in the editor: back to the editor's own undo.
-        select(form->Memo1, 0, 3);
-        QTest::mouseClick(form->BoutCopier, Qt::LeftButton);
-        QCOMPARE(int(form->textTools()->UndoFromClipboard), 0);
+        select(zktest::editor(*form), 0, 3);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutCopier"), Qt::LeftButton);
+        QVERIFY(!form->textTools()->UndoExchangesWithClipboard());
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("d'a"));
-        form->Memo1->moveCursor(QTextCursor::End);
-        zktest::typeText(form->Memo1, QStringLiteral("x"));
+        zktest::editor(*form)->moveCursor(QTextCursor::End);
+        zktest::typeText(zktest::editor(*form), QStringLiteral("x"));
         form->textTools()->BoutUndoClick();
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("d'ailleurs\nligne"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("d'ailleurs\nligne"));
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("d'a"));
     }
 
@@ -256,15 +264,15 @@ private slots:
         QCOMPARE(int(form->OpenPanel), 8);
         const QString code = textOf(zktest::codeText(*form));
         form->textTools()->C4Click();
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("ABC"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("ABC"));
         QCOMPARE(textOf(zktest::codeText(*form)), code);
         // Undo acts on the code view while it is shown, and leaves Memo1 alone.
         form->textTools()->BoutUndoClick();
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("ABC"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("ABC"));
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("abc"));
         form->codeOutput()->BoutCodeClick();
         form->textTools()->BoutUndoClick();
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("abc"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("abc"));
     }
 
     void links() {
@@ -286,29 +294,29 @@ private slots:
         };
         for (const Case& c : cases) {
             setText(c.text);
-            select(form->Memo1, c.start, c.end);
-            form->textTools()->UndoFromClipboard = 0;
+            backToTheEditorsOwnUndo();
+            select(zktest::editor(*form), c.start, c.end);
             form->LastCommand.clear();
-            QTest::keyClick(form->Memo1, Qt::Key_L, Qt::ControlModifier);
+            QTest::keyClick(zktest::editor(*form), Qt::Key_L, Qt::ControlModifier);
             QCOMPARE(form->LastCommand, QStringLiteral("CrerunLien1Click"));
-            QCOMPARE(textOf(form->Memo1), c.expected);
-            QCOMPARE(form->Memo1->textCursor().position(), c.caret);
+            QCOMPARE(textOf(zktest::editor(*form)), c.expected);
+            QCOMPARE(zktest::editor(*form)->textCursor().position(), c.caret);
             QCOMPARE(zk::platform::clipboardText(), c.text);
-            QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
+            QVERIFY(form->textTools()->UndoExchangesWithClipboard());
             form->textTools()->BoutUndoClick();
-            QCOMPARE(textOf(form->Memo1), c.text);
+            QCOMPARE(textOf(zktest::editor(*form)), c.text);
         }
     }
 
     void linkWithoutASelectionChangesNothing() {
         setText(QStringLiteral("rien"));
-        putCaret(form->Memo1, 2);
-        QTest::mouseClick(form->BoutLien, Qt::LeftButton);
-        QVERIFY(form->PanError->isVisible());
-        QCOMPARE(form->LabError->text(), QStringLiteral("\nSélectionnez le lien !"));
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("rien"));
+        putCaret(zktest::editor(*form), 2);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutLien"), Qt::LeftButton);
+        QVERIFY(zktest::errorBanner(*form)->isVisible());
+        QCOMPARE(zktest::errorText(*form)->text(), QStringLiteral("\nSélectionnez le lien !"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("rien"));
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("du presse-papier"));
-        QCOMPARE(int(form->textTools()->UndoFromClipboard), 0);
+        QVERIFY(!form->textTools()->UndoExchangesWithClipboard());
     }
 
     void backgroundSound() {
@@ -317,30 +325,32 @@ private slots:
         form->settings.LastFolder = folder->path().toStdString();
         // Cancelled: the placeholder at the caret, undoable like any insertion.
         setText(QStringLiteral("ab"));
-        putCaret(form->Memo1, 1);
-        QTest::mouseClick(form->BoutSound, Qt::LeftButton);
+        putCaret(zktest::editor(*form), 1);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutSound"), Qt::LeftButton);
         QCOMPARE(sounds.calls, 1);
         QCOMPARE(sounds.caption, QStringLiteral("Ajouter un fichier audio"));
         QCOMPARE(sounds.dir, folder->path());
         QCOMPARE(sounds.filter,
                  QStringLiteral("Fichiers Audio (*.wav,*.mid,*.mp3)|*.wav;*.mid;*.mp3"));
         const QString placeholder = R"(<bgsound src="URL DU FICHIER SON" loop= "-1">)";
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("a") + placeholder + QStringLiteral("b"));
-        QCOMPARE(form->Memo1->textCursor().position(), 1 + placeholder.size());
-        QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
+        QCOMPARE(textOf(zktest::editor(*form)),
+                 QStringLiteral("a") + placeholder + QStringLiteral("b"));
+        QCOMPARE(zktest::editor(*form)->textCursor().position(), 1 + placeholder.size());
+        QVERIFY(form->textTools()->UndoExchangesWithClipboard());
         QCOMPARE(zk::platform::clipboardText(), QStringLiteral("ab"));
         // Chosen, with a selection: the tag goes in front of the selected text, which stays.
         sounds.answer = QStringLiteral("/tmp/Musique à écouter/thème 🎵.mid");
         setText(QStringLiteral("le son"));
-        select(form->Memo1, 3, 6);
+        select(zktest::editor(*form), 3, 6);
         form->textTools()->BoutSoundClick();
         const QString tag = R"(<bgsound src="/tmp/Musique à écouter/thème 🎵.mid" loop= "-1">)";
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("le ") + tag + QStringLiteral("son"));
-        QCOMPARE(form->Memo1->textCursor().position(), 3 + tag.size());
+        QCOMPARE(textOf(zktest::editor(*form)),
+                 QStringLiteral("le ") + tag + QStringLiteral("son"));
+        QCOMPARE(zktest::editor(*form)->textCursor().position(), 3 + tag.size());
         QCOMPARE(QString::fromStdString(form->settings.LastFolder),
                  QStringLiteral("/tmp/Musique à écouter/"));
         form->textTools()->BoutUndoClick();
-        QCOMPARE(textOf(form->Memo1), QStringLiteral("le son"));
+        QCOMPARE(textOf(zktest::editor(*form)), QStringLiteral("le son"));
     }
 
     void insertAtCaretKeepsEveryCharacterAndNormalisesLineBreaks() {
@@ -359,10 +369,10 @@ private slots:
         };
         for (const Case& c : cases) {
             setText(c.text);
-            select(form->Memo1, c.start, c.end);
+            select(zktest::editor(*form), c.start, c.end);
             form->InsertAtCaret(c.opening, c.closing);
-            QCOMPARE(textOf(form->Memo1), c.expected);
-            QCOMPARE(form->Memo1->textCursor().position(), c.caret);
+            QCOMPARE(textOf(zktest::editor(*form)), c.expected);
+            QCOMPARE(zktest::editor(*form)->textCursor().position(), c.caret);
             QCOMPARE(zk::platform::clipboardText(), c.text);
         }
     }
@@ -371,8 +381,8 @@ private slots:
         QCOMPARE(form->findChild<QLabel*>(QStringLiteral("CharCode"))->text(),
                  QStringLiteral("255"));
         setText(QStringLiteral("ab"));
-        putCaret(form->Memo1, 1);
-        QTest::mouseClick(form->BoutCarac, Qt::LeftButton);
+        putCaret(zktest::editor(*form), 1);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutCarac"), Qt::LeftButton);
         QCOMPARE(int(form->OpenPanel), 3);
         QVERIFY(form->findChild<QWidget*>(QStringLiteral("Panel3"))->isVisible());
         QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Panel3"))->pos(), QPoint(120, 72));
@@ -392,30 +402,30 @@ private slots:
             QTRY_COMPARE(form->findChild<QLabel*>(QStringLiteral("CharLoop"))->text(), c.character);
             QCOMPARE(form->findChild<QLabel*>(QStringLiteral("CharCode"))->text(),
                      QString::number(c.n + 32));
-            form->textTools()->UndoFromClipboard = 0;
+            backToTheEditorsOwnUndo();
             QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(8, 8));
             expected += c.character;
-            QCOMPARE(textOf(form->Memo1), expected + QStringLiteral("b"));
-            QCOMPARE(int(form->textTools()->UndoFromClipboard), 1);
+            QCOMPARE(textOf(zktest::editor(*form)), expected + QStringLiteral("b"));
+            QVERIFY(form->textTools()->UndoExchangesWithClipboard());
             QVERIFY(form->findChild<QWidget*>(QStringLiteral("Panel3"))
                         ->isVisible()); // several characters one after another
         }
-        QCOMPARE(form->Memo1->textCursor().position(), expected.size());
+        QCOMPARE(zktest::editor(*form)->textCursor().position(), expected.size());
         // Undo takes back the last character.
         form->textTools()->BoutUndoClick();
         const QString undone = expected.chopped(1) + QStringLiteral("b");
-        QCOMPARE(textOf(form->Memo1), undone);
+        QCOMPARE(textOf(zktest::editor(*form)), undone);
         // A cell inserts on a click: pressed and released on it. A press dragged off the
         // cell inserts nothing.
         auto* cellA = form->findChild<QWidget*>(QStringLiteral("Panel3"))
                           ->findChild<QLabel*>(QStringLiteral("CH33"));
         QTest::mousePress(cellA, Qt::LeftButton, {}, QPoint(8, 8));
-        QCOMPARE(textOf(form->Memo1), undone);
+        QCOMPARE(textOf(zktest::editor(*form)), undone);
         QTest::mouseRelease(cellA, Qt::LeftButton, {}, QPoint(40, 8));
-        QCOMPARE(textOf(form->Memo1), undone);
+        QCOMPARE(textOf(zktest::editor(*form)), undone);
         QTest::mousePress(cellA, Qt::LeftButton, {}, QPoint(8, 8));
         QTest::mouseRelease(cellA, Qt::LeftButton, {}, QPoint(12, 10));
-        QCOMPARE(textOf(form->Memo1),
+        QCOMPARE(textOf(zktest::editor(*form)),
                  QStringLiteral("A") + undone); // the undo left the caret first
         // The table follows the face, the magnifier at 18 points.
         QCOMPARE(form->findChild<QLabel*>(QStringLiteral("CharLoop"))->font().pointSize(), 18);

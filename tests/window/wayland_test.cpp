@@ -83,12 +83,12 @@ private slots:
         QTRY_VERIFY(form->isActiveWindow());
         QTRY_VERIFY(zktest::browserPane(*form));
 
-        QTest::keyClicks(form->Memo1, QStringLiteral("Bonjour Wayland"));
-        QTest::keyClick(form->Memo1, Qt::Key_F12);
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("Bonjour Wayland"));
+        QTest::keyClick(zktest::editor(*form), Qt::Key_F12);
         QVERIFY(zktest::waitForBody(zktest::browserPane(*form), QStringLiteral("Bonjour Wayland"))
                     .contains(QStringLiteral("Bonjour Wayland")));
 
-        form->BoutClipBoard->click();
+        zktest::named<QToolButton>(*form, "BoutClipBoard")->click();
         const QString code = QString::fromStdString(form->codeOutput()->GeneratedCode());
         QVERIFY(code.contains(QStringLiteral("Bonjour Wayland")));
         QProcess reader;
@@ -114,14 +114,14 @@ private slots:
         QVERIFY(!form->TrayAvailable());
 
         for (const int expected : {1, 0, 1}) {
-            form->BoutTop->click();
+            zktest::named<QToolButton>(*form, "BoutTop")->click();
             QCOMPARE(int(form->settings.AlwaysOnTop), expected);
-            QCOMPARE(form->BoutTop->isChecked(), expected == 1);
+            QCOMPARE(zktest::named<QToolButton>(*form, "BoutTop")->isChecked(), expected == 1);
             QTRY_VERIFY(form->isVisible() && form->windowHandle()->isExposed());
         }
         QTRY_VERIFY(form->isActiveWindow());
-        QTest::keyClicks(form->Memo1, QStringLiteral("encore"));
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("encore"));
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("encore"));
+        QCOMPARE(zktest::editor(*form)->toPlainText(), QStringLiteral("encore"));
 
         form->RaiseFromOtherCopy(); // a second copy was started
         QVERIFY(form->isVisible());
@@ -135,7 +135,7 @@ private slots:
 
         form->close();
         QCOMPARE(settingsValue(folder, "AlwaysOnTop"), QByteArray("1"));
-        QVERIFY(!form->PanError->isVisible());
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
         QVERIFY(zktest::dialogs().errors.isEmpty());
         QVERIFY2(warnings.messages.isEmpty(), qPrintable(warnings.messages.join(u'\n')));
     }

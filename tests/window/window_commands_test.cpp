@@ -193,7 +193,7 @@ private slots:
         zktest::dialogs() = zktest::FakeDialogs();
         folder = std::make_unique<AppFolder>();
         form = zktest::openWindow(*folder);
-        form->Memo1->setFocus();
+        zktest::editor(*form)->setFocus();
     }
     void cleanup() {
         form.reset();
@@ -208,18 +208,19 @@ private slots:
         QCOMPARE(form->minimumSize(), QSize(544, 415));
         QVERIFY(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        QCOMPARE(form->Panel2->geometry(), QRect(0, 0, 512, 32));
-        QCOMPARE(form->Panel5->geometry(), QRect(512, 0, 32, 32));
-        QCOMPARE(QRect(form->Memo1->mapTo(form.get(), QPoint()), form->Memo1->size()),
+        QCOMPARE(zktest::named<QWidget>(*form, "Panel2")->geometry(), QRect(0, 0, 512, 32));
+        QCOMPARE(zktest::named<QWidget>(*form, "Panel5")->geometry(), QRect(512, 0, 32, 32));
+        QCOMPARE(QRect(zktest::editor(*form)->mapTo(form.get(), QPoint()),
+                       zktest::editor(*form)->size()),
                  QRect(0, 32, 512, 180));
-        QCOMPARE(form->Panel1->geometry(), QRect(512, 32, 32, 364));
-        QCOMPARE(form->statusBarClock()->StatBar->geometry(), QRect(0, 396, 544, 19));
+        QCOMPARE(zktest::named<QWidget>(*form, "Panel1")->geometry(), QRect(512, 32, 32, 364));
+        QCOMPARE(form->statusBarClock()->Bar()->geometry(), QRect(0, 396, 544, 19));
         // The clock takes what the address and the code size leave: room for the time and
         // the date at least.
-        QVERIFY(form->statusBarClock()->StatBarPanels[0]->width() >= 300);
-        QTRY_VERIFY(form->Memo1->hasFocus());
-        QCOMPARE(form->statusBarClock()->Timer1->interval(), 1000);
-        QVERIFY(form->statusBarClock()->Timer1->isActive());
+        QVERIFY(zktest::clockPanel(form.get())->width() >= 300);
+        QTRY_VERIFY(zktest::editor(*form)->hasFocus());
+        QCOMPARE(zktest::clockTimer(form.get())->interval(), 1000);
+        QVERIFY(zktest::clockTimer(form.get())->isActive());
         // The browser pane comes once the window has been painted.
         QTRY_VERIFY(zktest::browserPane(*form));
         QWebEngineView* pane = zktest::browserPane(*form);
@@ -229,15 +230,15 @@ private slots:
         for (QWidget* p :
              {form->findChild<QWidget*>(QStringLiteral("Panel3")), form->imagePanel()->ListsPanel(),
               form->imagePanel()->ListPrompt(), form->codeOutput()->CodeViewPanel(),
-              form->preferences()->Panel(), static_cast<QWidget*>(form->PanError)}) {
+              form->preferences()->Panel(), static_cast<QWidget*>(zktest::errorBanner(*form))}) {
             QVERIFY2(!p->isVisible(), qPrintable(p->objectName()));
             QCOMPARE(p->pos(), QPoint(0, 436));
         }
         QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Panel3"))->size(), QSize(280, 288));
         QCOMPARE(form->imagePanel()->ListPrompt()->size(), QSize(180, 146));
-        QCOMPARE(form->PanError->size(), QSize(276, 116));
-        QCOMPARE(form->LabError->size(), QSize(248, 48));
-        QCOMPARE(form->BoutError->text(), QStringLiteral("Ok"));
+        QCOMPARE(zktest::errorBanner(*form)->size(), QSize(276, 116));
+        QCOMPARE(zktest::errorText(*form)->size(), QSize(248, 48));
+        QCOMPARE(zktest::named<QPushButton>(*form, "BoutError")->text(), QStringLiteral("Ok"));
         QVERIFY(!form->findChild<QWebEngineView*>(
             QStringLiteral("WebB2"))); // made when the image panel needs it
         QVERIFY(!form->preferences()->Panel()->findChild<QWebEngineView*>(QStringLiteral("WebB3")));
@@ -257,7 +258,7 @@ private slots:
             }
             // Close what a previous command opened, so that every click starts alike.
             form->CloseOverlayPanels();
-            if (form->PanError->isVisible())
+            if (zktest::errorBanner(*form)->isVisible())
                 form->BoutErrorClick();
             form->LastCommand.clear();
             QTest::mouseClick(b, Qt::LeftButton);
@@ -271,8 +272,10 @@ private slots:
                  form->findChild<QMenu*>(QStringLiteral("Popup6")));
         QCOMPARE(form->findChild<QToolButton*>(QStringLiteral("BoutTaille"))->menu(),
                  form->findChild<QMenu*>(QStringLiteral("Popup1")));
-        QCOMPARE(form->BoutMisc->menu(), form->findChild<QMenu*>(QStringLiteral("Popup3")));
-        QCOMPARE(form->BoutPredefini->menu(), form->findChild<QMenu*>(QStringLiteral("Popup4")));
+        QCOMPARE(zktest::named<QToolButton>(*form, "BoutMisc")->menu(),
+                 form->findChild<QMenu*>(QStringLiteral("Popup3")));
+        QCOMPARE(zktest::named<QToolButton>(*form, "BoutPredefini")->menu(),
+                 form->findChild<QMenu*>(QStringLiteral("Popup4")));
     }
 
     void menuItemsInOrderWithCaptionsShortcutsAndHandlers() {
@@ -496,8 +499,8 @@ private slots:
             int page;
             std::uint8_t zk::FormattingState::*flag; // left unchanged
         };
-        const Case cases[] = {{form->BoutPreferences, 0, nullptr},
-                              {form->BoutNavIntegre, 0, nullptr},
+        const Case cases[] = {{zktest::named<QToolButton>(*form, "BoutPreferences"), 0, nullptr},
+                              {zktest::named<QToolButton>(*form, "BoutNavIntegre"), 0, nullptr},
                               {form->findChild<QToolButton*>(QStringLiteral("BoutSign")), 1,
                                &zk::FormattingState::SignatureOn},
                               {form->findChild<QToolButton*>(QStringLiteral("BoutDegrade")), 2,
@@ -619,12 +622,12 @@ private slots:
         QTRY_VERIFY(zktest::browserPane(*form));
         for (const Case& c : cases) {
             const QString where = QLatin1String(c.focus);
-            if (form->PanError->isVisible())
+            if (zktest::errorBanner(*form)->isVisible())
                 form->BoutErrorClick();
             form->CloseOverlayPanels();
             QWidget* target = nullptr;
             if (where == QLatin1String("Memo1")) {
-                target = form->Memo1;
+                target = zktest::editor(*form);
             } else if (where == QLatin1String("Memo2")) {
                 form->codeOutput()->BoutCodeClick();
                 target = zktest::codeText(*form);
@@ -666,33 +669,33 @@ private slots:
 
     void editorKeysGoThroughTheMenu() {
         // Shift+Ins pastes through "Co&ller", Ctrl+Z undoes through "&Annuler".
-        QTest::keyClicks(form->Memo1, QStringLiteral("abc"));
-        form->Memo1->selectAll();
-        QTest::keyClick(form->Memo1, Qt::Key_Insert, Qt::ControlModifier);
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("abc"));
+        zktest::editor(*form)->selectAll();
+        QTest::keyClick(zktest::editor(*form), Qt::Key_Insert, Qt::ControlModifier);
         QCOMPARE(form->LastCommand, QStringLiteral("Copier1Click"));
-        form->Memo1->moveCursor(QTextCursor::End);
-        QTest::keyClick(form->Memo1, Qt::Key_Insert, Qt::ShiftModifier);
+        zktest::editor(*form)->moveCursor(QTextCursor::End);
+        QTest::keyClick(zktest::editor(*form), Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(form->LastCommand, QStringLiteral("Coller1Click"));
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("abcabc"));
+        QCOMPARE(zktest::editor(*form)->toPlainText(), QStringLiteral("abcabc"));
         // Typing still reaches the editor.
-        zktest::typeText(form->Memo1, QStringLiteral("é€"));
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("abcabcé€"));
+        zktest::typeText(zktest::editor(*form), QStringLiteral("é€"));
+        QCOMPARE(zktest::editor(*form)->toPlainText(), QStringLiteral("abcabcé€"));
     }
 
     void errorBannerDisablesTheToolbars() {
         const int sounds = zk::platform::informationSoundCount();
         form->ShowError(QStringLiteral("\r\nERREUR en écriture"));
-        QVERIFY(form->PanError->isVisible());
-        QCOMPARE(form->PanError->pos(), QPoint(124, 156));
-        QCOMPARE(form->LabError->text(), QStringLiteral("\nERREUR en écriture"));
-        QVERIFY(!form->Panel1->isEnabled());
-        QVERIFY(!form->Panel2->isEnabled());
+        QVERIFY(zktest::errorBanner(*form)->isVisible());
+        QCOMPARE(zktest::errorBanner(*form)->pos(), QPoint(124, 156));
+        QCOMPARE(zktest::errorText(*form)->text(), QStringLiteral("\nERREUR en écriture"));
+        QVERIFY(!zktest::named<QWidget>(*form, "Panel1")->isEnabled());
+        QVERIFY(!zktest::named<QWidget>(*form, "Panel2")->isEnabled());
         QCOMPARE(zk::platform::informationSoundCount(), sounds + 1);
         // No toolbar button reacts, drop-downs and right clicks included.
         form->LastCommand.clear();
         for (const ButtonCase& c : kButtons) {
             QToolButton* b = button(form.get(), c.name);
-            if (b->parentWidget() == form->Panel5)
+            if (b->parentWidget() == zktest::named<QWidget>(*form, "Panel5"))
                 continue; // the corner is not a toolbar
             QTest::mouseClick(b, Qt::LeftButton);
             QTest::mouseClick(b, Qt::RightButton);
@@ -701,22 +704,22 @@ private slots:
         QVERIFY(!form->preferences()->Panel()->isVisible());
         QVERIFY(!form->findChild<QMenu*>(QStringLiteral("Popup6"))->isVisible());
         // Shortcuts still work.
-        form->Memo1->setFocus();
-        QTest::keyClick(form->Memo1, Qt::Key_F9);
+        zktest::editor(*form)->setFocus();
+        QTest::keyClick(zktest::editor(*form), Qt::Key_F9);
         QCOMPARE(form->LastCommand, QStringLiteral("Prfrences1Click"));
         QVERIFY(form->preferences()->Panel()->isVisible());
         // A second message replaces the first; the preferences' Ok still works.
         form->ShowError(QStringLiteral("\r\nConfiguration non définie"));
-        QCOMPARE(form->LabError->text(), QStringLiteral("\nConfiguration non définie"));
+        QCOMPARE(zktest::errorText(*form)->text(), QStringLiteral("\nConfiguration non définie"));
         QTest::mouseClick(pref<QPushButton>("BoutOKConf0"), Qt::LeftButton);
         QVERIFY(!form->preferences()->Panel()->isVisible());
-        QVERIFY(!form->Panel1->isEnabled());
+        QVERIFY(!zktest::named<QWidget>(*form, "Panel1")->isEnabled());
         // One Ok hides it and enables both toolbars.
-        QTest::mouseClick(form->BoutError, Qt::LeftButton);
-        QVERIFY(!form->PanError->isVisible());
-        QCOMPARE(form->PanError->pos(), QPoint(0, 436));
-        QVERIFY(form->Panel1->isEnabled());
-        QVERIFY(form->Panel2->isEnabled());
+        QTest::mouseClick(zktest::named<QPushButton>(*form, "BoutError"), Qt::LeftButton);
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
+        QCOMPARE(zktest::errorBanner(*form)->pos(), QPoint(0, 436));
+        QVERIFY(zktest::named<QWidget>(*form, "Panel1")->isEnabled());
+        QVERIFY(zktest::named<QWidget>(*form, "Panel2")->isEnabled());
         QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("BoutFontGras")),
                           Qt::LeftButton);
         QCOMPARE(form->LastCommand, QStringLiteral("BoutFontGrasClick"));
@@ -724,31 +727,29 @@ private slots:
 
     void overlayPanelsTakeTurns() {
         struct Step {
-            QToolButton* TForm1::*button;
+            const char* button; // the toolbar button clicked
             int openPanel;
             QWidget* shown; // the panel visible afterwards, or nullptr
             QPoint at;
         };
         const Step steps[] = {
-            {&TForm1::BoutCarac, 3, form->findChild<QWidget*>(QStringLiteral("Panel3")),
-             QPoint(120, 72)},
-            {&TForm1::BoutImage, 7, form->imagePanel()->ListsPanel(), QPoint(0, 216)},
-            {&TForm1::BoutCode, 8, form->codeOutput()->CodeViewPanel(), QPoint(0, 32)},
-            {&TForm1::BoutPreferences, 9, form->preferences()->Panel(), QPoint(0, 32)},
-            {&TForm1::BoutPreferences, 0, nullptr, {}},
-            {&TForm1::BoutCode, 8, form->codeOutput()->CodeViewPanel(), QPoint(0, 32)},
-            {&TForm1::BoutCode, 0, nullptr, {}},
-            {&TForm1::BoutImage, 7, form->imagePanel()->ListsPanel(), QPoint(0, 216)},
-            {&TForm1::BoutImage, 0, nullptr, {}},
-            {&TForm1::BoutCarac, 3, form->findChild<QWidget*>(QStringLiteral("Panel3")),
-             QPoint(120, 72)},
-            {&TForm1::BoutCarac, 0, nullptr, {}},
+            {"BoutCarac", 3, form->findChild<QWidget*>(QStringLiteral("Panel3")), QPoint(120, 72)},
+            {"BoutImage", 7, form->imagePanel()->ListsPanel(), QPoint(0, 216)},
+            {"BoutCode", 8, form->codeOutput()->CodeViewPanel(), QPoint(0, 32)},
+            {"BoutPreferences", 9, form->preferences()->Panel(), QPoint(0, 32)},
+            {"BoutPreferences", 0, nullptr, {}},
+            {"BoutCode", 8, form->codeOutput()->CodeViewPanel(), QPoint(0, 32)},
+            {"BoutCode", 0, nullptr, {}},
+            {"BoutImage", 7, form->imagePanel()->ListsPanel(), QPoint(0, 216)},
+            {"BoutImage", 0, nullptr, {}},
+            {"BoutCarac", 3, form->findChild<QWidget*>(QStringLiteral("Panel3")), QPoint(120, 72)},
+            {"BoutCarac", 0, nullptr, {}},
         };
         const QList<QWidget*> panels = {
             form->findChild<QWidget*>(QStringLiteral("Panel3")), form->imagePanel()->ListsPanel(),
             form->codeOutput()->CodeViewPanel(), form->preferences()->Panel()};
         for (const Step& s : steps) {
-            QTest::mouseClick(form.get()->*s.button, Qt::LeftButton);
+            QTest::mouseClick(zktest::named<QToolButton>(*form, s.button), Qt::LeftButton);
             QCOMPARE(int(form->OpenPanel), s.openPanel);
             for (QWidget* p : panels) {
                 const bool expected = p == s.shown;
@@ -757,10 +758,10 @@ private slots:
             }
         }
         // Closing the code view gives the focus back to the editor.
-        QTest::mouseClick(form->BoutCode, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutCode"), Qt::LeftButton);
         QTRY_VERIFY(zktest::codeText(*form)->hasFocus());
-        QTest::mouseClick(form->BoutCode, Qt::LeftButton);
-        QTRY_VERIFY(form->Memo1->hasFocus());
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutCode"), Qt::LeftButton);
+        QTRY_VERIFY(zktest::editor(*form)->hasFocus());
         // Nothing open: closing does nothing.
         form->CloseOverlayPanels();
         QCOMPARE(int(form->OpenPanel), 0);
@@ -768,10 +769,10 @@ private slots:
         form->characterTable()->BoutCaracClick();
         form->ShowError(QStringLiteral("x"));
         QCOMPARE(int(form->OpenPanel), 3);
-        QVERIFY(form->PanError->isVisible());
+        QVERIFY(zktest::errorBanner(*form)->isVisible());
         QVERIFY(form->findChild<QWidget*>(QStringLiteral("Panel3"))->isVisible());
         QWidget* top = form->childAt(QPoint(124 + 138, 156 + 100));
-        QVERIFY(top == form->PanError || form->PanError->isAncestorOf(top));
+        QVERIFY(top == zktest::errorBanner(*form) || zktest::errorBanner(*form)->isAncestorOf(top));
     }
 
     // Escape closes the open overlay panel as its "Annuler" would: the preferences' fields
@@ -779,20 +780,21 @@ private slots:
     // focused control's.
     void escapeClosesTheOpenPanelWithoutApplyingIt() {
         struct PanelCase {
-            QToolButton* TForm1::*button;
+            const char* button; // the toolbar button clicked
             QWidget* panel;
             QWidget* focus; // where the keys are when Escape is pressed
         };
         zk::ui::PreferencesPanel* prefs = form->preferences();
         const PanelCase cases[] = {
-            {&TForm1::BoutCarac, form->findChild<QWidget*>(QStringLiteral("Panel3")), form->Memo1},
-            {&TForm1::BoutImage, form->imagePanel()->ListsPanel(), img<QListWidget>("ListImg")},
-            {&TForm1::BoutCode, form->codeOutput()->CodeViewPanel(), zktest::codeText(*form)},
-            {&TForm1::BoutPreferences, prefs->Panel(), pref<QLineEdit>("EditLimit")},
-            {&TForm1::BoutPreferences, prefs->Panel(), pref<QCheckBox>("CheckBulle")},
+            {"BoutCarac", form->findChild<QWidget*>(QStringLiteral("Panel3")),
+             zktest::editor(*form)},
+            {"BoutImage", form->imagePanel()->ListsPanel(), img<QListWidget>("ListImg")},
+            {"BoutCode", form->codeOutput()->CodeViewPanel(), zktest::codeText(*form)},
+            {"BoutPreferences", prefs->Panel(), pref<QLineEdit>("EditLimit")},
+            {"BoutPreferences", prefs->Panel(), pref<QCheckBox>("CheckBulle")},
         };
         for (const PanelCase& c : cases) {
-            QTest::mouseClick(form.get()->*c.button, Qt::LeftButton);
+            QTest::mouseClick(zktest::named<QToolButton>(*form, c.button), Qt::LeftButton);
             QVERIFY(c.panel->isVisible());
             const int open = int(form->OpenPanel);
             QVERIFY(open != 0);
@@ -807,23 +809,23 @@ private slots:
             QCOMPARE(int(form->OpenPanel), 0);
             QCOMPARE(c.panel->pos(), QPoint(0, 436));
             QCOMPARE(form->LastCommand, QStringLiteral("FormEscapeKeyDown"));
-            QTRY_VERIFY(form->Memo1->hasFocus());
+            QTRY_VERIFY(zktest::editor(*form)->hasFocus());
             QCOMPARE(int(form->settings.ShowHints), 1);
             QCOMPARE(int(form->settings.fmt.CodeSizeLimit), 0);
         }
         // Opened again, the preferences show the state, not what Escape left behind.
-        QTest::mouseClick(form->BoutPreferences, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutPreferences"), Qt::LeftButton);
         QVERIFY(pref<QCheckBox>("CheckBulle")->isChecked());
         QCOMPARE(pref<QLineEdit>("EditLimit")->text(), QStringLiteral("0"));
-        QTest::keyClick(form->Memo1, Qt::Key_Escape);
+        QTest::keyClick(zktest::editor(*form), Qt::Key_Escape);
         QCOMPARE(int(form->OpenPanel), 0);
 
         // Nothing open: Escape is no command, and the editor goes on as before.
         form->LastCommand.clear();
-        QTest::keyClicks(form->Memo1, QStringLiteral("ab"));
-        QTest::keyClick(form->Memo1, Qt::Key_Escape);
-        QTest::keyClicks(form->Memo1, QStringLiteral("c"));
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("abc"));
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("ab"));
+        QTest::keyClick(zktest::editor(*form), Qt::Key_Escape);
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("c"));
+        QCOMPARE(zktest::editor(*form)->toPlainText(), QStringLiteral("abc"));
         QVERIFY(form->LastCommand.isEmpty());
     }
 
@@ -831,7 +833,7 @@ private slots:
     // panel stays open with the keys in its list; a second Escape closes the panel.
     void escapeCancelsTheListNamePrompt() {
         zk::ui::ImageListPanel* images = form->imagePanel();
-        QTest::mouseClick(form->BoutImage, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutImage"), Qt::LeftButton);
         QTest::mouseClick(img<QToolButton>("BoutImgNouv"), Qt::LeftButton);
         QVERIFY(images->ListPrompt()->isVisible());
         QTest::keyClicks(img<QLineEdit>("EditMessListe"), QStringLiteral("fleurs"));
@@ -898,29 +900,29 @@ private slots:
         QCOMPARE(int(form->settings.AlwaysOnTop), 0);
         QVERIFY(!form->IsTopmost());
         const QPoint at = form->pos();
-        QTest::mouseClick(form->BoutTop, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutTop"), Qt::LeftButton);
         QCOMPARE(int(form->settings.AlwaysOnTop), 1);
         QVERIFY(form->IsTopmost());
-        QVERIFY(form->BoutTop->isChecked());
+        QVERIFY(zktest::named<QToolButton>(*form, "BoutTop")->isChecked());
         QVERIFY(form->isVisible());
         QCOMPARE(form->pos(), at);
-        QTest::mouseClick(form->BoutTop, Qt::LeftButton);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutTop"), Qt::LeftButton);
         QCOMPARE(int(form->settings.AlwaysOnTop), 0);
         QVERIFY(!form->IsTopmost());
         // A value of 2 read from the file: the press makes it 3 and changes nothing.
         form->settings.AlwaysOnTop = 2;
-        form->BoutTop->setChecked(false);
-        QTest::mouseClick(form->BoutTop, Qt::LeftButton);
+        zktest::named<QToolButton>(*form, "BoutTop")->setChecked(false);
+        QTest::mouseClick(zktest::named<QToolButton>(*form, "BoutTop"), Qt::LeftButton);
         QCOMPARE(int(form->settings.AlwaysOnTop), 3);
         QVERIFY(!form->IsTopmost());
     }
 
     void trayMenuAndWindowVisibility() {
-        QVERIFY(form->Tray);
-        QCOMPARE(form->Popup9->actions().size(), 4);
+        QVERIFY(zktest::trayIcon(*form));
+        QCOMPARE(zktest::named<QMenu>(*form, "Popup9")->actions().size(), 4);
         form->Popup9Popup();
-        QVERIFY(!form->AfficherTray->isEnabled());
-        QVERIFY(form->CacherTray->isEnabled());
+        QVERIFY(!zktest::named<QAction>(*form, "AfficherTray")->isEnabled());
+        QVERIFY(zktest::named<QAction>(*form, "CacherTray")->isEnabled());
         form->TrayDblClick(); // shown already: nothing changes
         QVERIFY(form->isVisible());
 
@@ -928,8 +930,8 @@ private slots:
         if (form->TrayAvailable()) {
             QVERIFY(!form->isVisible());
             form->Popup9Popup();
-            QVERIFY(form->AfficherTray->isEnabled());
-            QVERIFY(!form->CacherTray->isEnabled());
+            QVERIFY(zktest::named<QAction>(*form, "AfficherTray")->isEnabled());
+            QVERIFY(!zktest::named<QAction>(*form, "CacherTray")->isEnabled());
             form->TrayDblClick();
             QVERIFY(form->isVisible());
         } else {
@@ -943,9 +945,9 @@ private slots:
         // A hidden window: "&Afficher" only.
         form->hide();
         form->Popup9Popup();
-        QVERIFY(form->AfficherTray->isEnabled());
-        QVERIFY(!form->CacherTray->isEnabled());
-        form->AfficherTray->trigger();
+        QVERIFY(zktest::named<QAction>(*form, "AfficherTray")->isEnabled());
+        QVERIFY(!zktest::named<QAction>(*form, "CacherTray")->isEnabled());
+        zktest::named<QAction>(*form, "AfficherTray")->trigger();
         QVERIFY(form->isVisible());
         QCOMPARE(form->LastCommand, QStringLiteral("AfficherTrayClick"));
         // A second copy's request raises a hidden window too.
@@ -984,7 +986,8 @@ private slots:
     void helpPage() {
         // Missing page: the banner.
         form->BoutHelpClick();
-        QCOMPARE(form->LabError->text(), QStringLiteral("\nLe fichier d'aide est introuvable !"));
+        QCOMPARE(zktest::errorText(*form)->text(),
+                 QStringLiteral("\nLe fichier d'aide est introuvable !"));
         form->BoutErrorClick();
     }
 
@@ -996,16 +999,16 @@ private slots:
         qputenv("BROWSER", folder->file(QStringLiteral("pas-de-navigateur")).toUtf8());
         form->settings.PreviewInProgram = 0;
         form->settings.PreviewInNewWindow = 1;
-        QTest::keyClicks(form->Memo1, QStringLiteral("abc"));
-        QTest::keyClick(form->Memo1, Qt::Key_F1);
-        QTest::keyClick(form->Memo1, Qt::Key_F12);
+        QTest::keyClicks(zktest::editor(*form), QStringLiteral("abc"));
+        QTest::keyClick(zktest::editor(*form), Qt::Key_F1);
+        QTest::keyClick(zktest::editor(*form), Qt::Key_F12);
         qputenv("BROWSER", saved);
         if (saved.isEmpty())
             qunsetenv("BROWSER");
         // Nothing is reported and nothing typed is lost.
-        QVERIFY(!form->PanError->isVisible());
+        QVERIFY(!zktest::errorBanner(*form)->isVisible());
         QVERIFY(zktest::dialogs().errors.isEmpty());
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("abc"));
+        QCOMPARE(zktest::editor(*form)->toPlainText(), QStringLiteral("abc"));
     }
 
     // An installed copy: the Data tree is the user's own, the help page and the name days
@@ -1025,10 +1028,9 @@ private slots:
         write(installed.file(fetes), today + " Livr\xE9\r\n");
         const auto nameOfTheDay = [&] {
             auto window = std::make_unique<TForm1>(user.path(), QStringList(), installed.path());
-            window->statusBarClock()->Timer1->stop();
+            zktest::clockTimer(window.get())->stop();
             window->statusBarClock()->Timer1Timer();
-            return std::make_pair(window->HelpPagePath(),
-                                  window->statusBarClock()->StatBarPanels[0]->text());
+            return std::make_pair(window->HelpPagePath(), zktest::clockPanel(window.get())->text());
         };
         auto [page, clock] = nameOfTheDay();
         QCOMPARE(page, installed.file(help));
@@ -1065,12 +1067,12 @@ private slots:
         const QByteArray saved = qgetenv("BROWSER");
         qputenv("BROWSER", script.toUtf8());
         auto other = zktest::openWindow(spaced, false);
-        other->Memo1->setFocus();
+        zktest::editor(*other)->setFocus();
         other->AideF11Click();
         QTRY_VERIFY(QFile::exists(record));
         QTRY_COMPARE(QString::fromUtf8(zktest::readFile(record)),
                      QStringLiteral("[%1]\n").arg(page.fileName()));
-        QVERIFY(!other->PanError->isVisible());
+        QVERIFY(!zktest::errorBanner(*other)->isVisible());
         qputenv("BROWSER", saved);
         if (saved.isEmpty())
             qunsetenv("BROWSER");

@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QMouseEvent>
 #include <QSplitter>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -91,7 +91,7 @@ QStringList placesInEveryState(TForm1* form) {
         form->FormEscapeKeyDown();
     }
     form->ShowError(QStringLiteral("Erreur"));
-    section(QStringLiteral("ShowError"), form->PanError);
+    section(QStringLiteral("ShowError"), zktest::errorBanner(*form));
     form->BoutErrorClick();
     return all;
 }
@@ -141,7 +141,8 @@ class WindowLayoutTest final : public QObject {
 
     void open() {
         form = zktest::openWindow(*folder);
-        QTRY_VERIFY_WITH_TIMEOUT(form->findChild<QWebEngineView*>(QStringLiteral("WebB")) != nullptr,
+        QTRY_VERIFY_WITH_TIMEOUT(form->findChild<QWebEngineView*>(QStringLiteral("WebB")) !=
+                                     nullptr,
                                  zktest::kWindowSystemTimeoutMs);
     }
     void closeWindow() {
@@ -209,13 +210,15 @@ private slots:
         form->resize(1000, 700);
         QTRY_COMPARE_WITH_TIMEOUT(form->size(), QSize(1000, 700), zktest::kWindowSystemTimeoutMs);
         QWidget* pane = named(form.get(), "WebBHolder");
-        const QRect editor = rectIn(form.get(), form->Memo1);
+        const QRect editor = rectIn(form.get(), zktest::editor(*form));
         QCOMPARE(editor, QRect(0, 32, 968, 323));
         QCOMPARE(rectIn(form.get(), pane), QRect(0, 359, 968, 322));
         QCOMPARE(rectIn(form.get(), named(form.get(), "WebB")), rectIn(form.get(), pane));
-        QCOMPARE(rectIn(form.get(), form->Panel2), QRect(0, 0, 968, 32));
-        QCOMPARE(rectIn(form.get(), form->Panel5), QRect(968, 0, 32, 32));
-        QCOMPARE(rectIn(form.get(), form->Panel1), QRect(968, 32, 32, 649));
+        QCOMPARE(rectIn(form.get(), zktest::named<QWidget>(form.get(), "Panel2")), QRect(0, 0, 968, 32));
+        QCOMPARE(rectIn(form.get(), zktest::named<QWidget>(*form, "Panel5")),
+                 QRect(968, 0, 32, 32));
+        QCOMPARE(rectIn(form.get(), zktest::named<QWidget>(*form, "Panel1")),
+                 QRect(968, 32, 32, 649));
         QCOMPARE(rectIn(form.get(), named(form.get(), "StatBar")), QRect(0, 681, 1000, 19));
         QCOMPARE(rectIn(form.get(), button(form.get(), "BoutTop")).topLeft(), QPoint(972, 4));
         QCOMPARE(rectIn(form.get(), button(form.get(), "BoutHelp")).topLeft(), QPoint(972, 370));
@@ -232,13 +235,13 @@ private slots:
         QWidget* table = form->OverlayPanelWidget(zk::platform::OverlayPanel::CharacterTable);
         QCOMPARE(rectIn(form.get(), table).topLeft(), QPoint(120 + 228, 72 + 71));
         form->ShowError(QStringLiteral("Erreur"));
-        QCOMPARE(form->PanError->pos(), QPoint(124 + 228, 156 + 142));
+        QCOMPARE(zktest::errorBanner(*form)->pos(), QPoint(124 + 228, 156 + 142));
 
         // Back to the default size with the table and the banner open: where they always were.
         form->resize(544, 415);
         QTRY_COMPARE_WITH_TIMEOUT(form->size(), QSize(544, 415), zktest::kWindowSystemTimeoutMs);
         QCOMPARE(rectIn(form.get(), table).topLeft(), QPoint(120, 72));
-        QCOMPARE(form->PanError->pos(), QPoint(124, 156));
+        QCOMPARE(zktest::errorBanner(*form)->pos(), QPoint(124, 156));
         form->BoutErrorClick();
         form->FormEscapeKeyDown();
     }
@@ -247,7 +250,7 @@ private slots:
     // (which takes the last place), and comes out once the window is wider.
     void aCommandAddedToAFullToolbarHasItsPlace() {
         open();
-        auto* strip = static_cast<zk::platform::ToolStrip*>(form->Panel2);
+        auto* strip = static_cast<zk::platform::ToolStrip*>(zktest::named<QWidget>(form.get(), "Panel2"));
         QVERIFY(strip->overflowButton()->isHidden());
         auto* extra = new QToolButton;
         extra->setObjectName(QStringLiteral("BoutNouvelle"));
@@ -276,9 +279,9 @@ private slots:
         using namespace zktest::x11;
         open();
         const auto w = static_cast<xcb_window_t>(form->windowHandle()->winId());
-        QTRY_VERIFY_WITH_TIMEOUT(atomList(w, "_NET_WM_ALLOWED_ACTIONS")
-                                     .contains(atom("_NET_WM_ACTION_MAXIMIZE_HORZ")),
-                                 zktest::kWindowSystemTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            atomList(w, "_NET_WM_ALLOWED_ACTIONS").contains(atom("_NET_WM_ACTION_MAXIMIZE_HORZ")),
+            zktest::kWindowSystemTimeoutMs);
         QVERIFY(atomList(w, "_NET_WM_ALLOWED_ACTIONS").contains(atom("_NET_WM_ACTION_RESIZE")));
         // What the title bar's maximise button asks of the manager.
         sendClientMessage(rootWindow(),
@@ -288,9 +291,10 @@ private slots:
                           XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                           w, "_NET_WM_STATE", 1 /* add */, atom("_NET_WM_STATE_MAXIMIZED_VERT"));
         const int screenWidth = form->screen()->availableGeometry().width();
-        QTRY_VERIFY_WITH_TIMEOUT(form->isMaximized() && form->frameGeometry().width() == screenWidth,
+        QTRY_VERIFY_WITH_TIMEOUT(form->isMaximized() &&
+                                     form->frameGeometry().width() == screenWidth,
                                  zktest::kWindowSystemTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(form->Memo1->width(), form->width() - 32,
+        QTRY_COMPARE_WITH_TIMEOUT(zktest::editor(*form)->width(), form->width() - 32,
                                   zktest::kWindowSystemTimeoutMs);
         QCOMPARE(named(form.get(), "WebBHolder")->width(), form->width() - 32);
     }

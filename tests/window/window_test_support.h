@@ -2,10 +2,18 @@
 // opened in its own folder.
 #pragma once
 
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
 #include <memory>
 
 #include "codegen/ui/code_output.h"
 #include "part_test_support.h"
+#include "platform/tray.h"
 #include "shell/main_window.h"
 #include "texttools/ui/character_table.h"
 #include "texttools/ui/text_tools.h"
@@ -44,6 +52,24 @@ inline QWebEngineView* browserPane(const TForm1& form) {
 // The code view's text box.
 inline QPlainTextEdit* codeText(const TForm1& form) {
     return named<QPlainTextEdit>(&form, "Memo2");
+}
+
+// The editor where the user writes.
+inline QPlainTextEdit* editor(const TForm1& form) {
+    return named<QPlainTextEdit>(&form, "Memo1");
+}
+
+// The window's error banner and its message.
+inline QFrame* errorBanner(const TForm1& form) {
+    return named<QFrame>(&form, "PanError");
+}
+inline QLabel* errorText(const TForm1& form) {
+    return named<QLabel>(&form, "LabError");
+}
+
+// The window's icon in the notification area.
+inline zk::platform::TrayIcon* trayIcon(const TForm1& form) {
+    return named<zk::platform::TrayIcon>(&form, "Tray");
 }
 
 } // namespace zktest

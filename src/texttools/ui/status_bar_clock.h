@@ -31,10 +31,10 @@ public:
     StatusBarClock(const QString& appFolder, QWidget* parent, const QString& deliveredFolder = {});
     ~StatusBarClock() override;
 
-    QStatusBar* StatBar = nullptr;
-    QLabel* StatBarPanels[2] = {nullptr, nullptr}; // date and time; local address
-    QLabel* CodeSizePanel = nullptr;               // "Code : 1 234 car."
-    QTimer* Timer1 = nullptr;
+    // The bar, which the window lays out; its panels ("StatBarPanel0" the clock,
+    // "StatBarPanel1" the address, "StatBarCodeSize") and the timer ("Timer1") are the
+    // part's own.
+    QStatusBar* Bar() const { return StatBar; }
 
     // Moves the code-size panel out of the bar into a room of its own, at the right end of
     // editor's horizontal scroll bar: the bar's width is then the clock's and the address's,
@@ -50,14 +50,21 @@ public:
     // The tick: the clock, and the address until it has been shown.
     void Timer1Timer();
     void ShowLocalAddress();
-
-    QString LocalAddress;                          // looked up once per run
-    QString ShownAddress = QStringLiteral("None"); // differs from LocalAddress until then
+    // The local address has been looked up and shown: the ticks no longer look it up.
+    bool AddressShown() const { return ShownAddress == LocalAddress; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QStatusBar* StatBar = nullptr;
+    QLabel* StatBarPanels[2] = {nullptr, nullptr}; // date and time; local address
+    QLabel* CodeSizePanel = nullptr;               // "Code : 1 234 car."
+    QTimer* Timer1 = nullptr;
+
+    QString LocalAddress;                          // looked up once per run
+    QString ShownAddress = QStringLiteral("None"); // differs from LocalAddress until then
+
     // The clock's text, cut with an ellipsis when the panel is too narrow for it (the
     // whole text is then its tooltip).
     void ShowClockText();

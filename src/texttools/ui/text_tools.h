@@ -38,10 +38,9 @@ public:
     TextTools(zk::platform::WindowHost& host, zk::AppSettings& settings, QPlainTextEdit* editor,
               CodeOutput& codeOutput, QWidget* window);
 
-    // 1 while the clipboard holds the text as it was before the last text effect or
-    // insertion: Undo then exchanges the two. New, Cut, Copy and Paste in the editor clear it.
-    std::uint8_t UndoFromClipboard = 0;
-    zk::EffectRandom EffectRng; // the Hacker effect's generator, never reseeded
+    // The clipboard holds the text as it was before the last text effect or insertion: Undo
+    // then exchanges the two. New, Cut, Copy and Paste in the editor end it.
+    bool UndoExchangesWithClipboard() const { return UndoFromClipboard != 0; }
 
     // The part's commands, one row each in its table in this order: the window places its
     // buttons and the items of the editors' menu from these rows.
@@ -114,6 +113,10 @@ public:
     QMenu* EffectsMenu() const { return Popup3; }
 
 private:
+    // 1 while Undo exchanges the text with the clipboard.
+    std::uint8_t UndoFromClipboard = 0;
+    zk::EffectRandom EffectRng; // the Hacker effect's generator, never reseeded
+
     QMenu* Popup3 = nullptr; // text effects, built from the core's table of effects
     QAction* C2 = nullptr;
     QAction* C3 = nullptr;
