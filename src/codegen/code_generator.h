@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "codegen/code_formats.h"
 #include "codegen/formatting_state.h"
 #include "codegen/generator_options.h"
 #include "codegen/gradient_sources.h"
-#include "codegen/code_formats.h"
 #include "codegen/tag_pair.h"
 
 namespace zk {

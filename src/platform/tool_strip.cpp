@@ -11,8 +11,7 @@ ToolStrip::ToolStrip(QWidget* parent, const char* name, Qt::Orientation orientat
     setObjectName(QLatin1String(name));
     overflow_ = new QToolButton(this);
     overflow_->setObjectName(QLatin1String(name) + QLatin1String("Plus"));
-    overflow_->setText(orientation == Qt::Horizontal ? QStringLiteral("»")
-                                                     : QStringLiteral("︾"));
+    overflow_->setText(orientation == Qt::Horizontal ? QStringLiteral("»") : QStringLiteral("︾"));
     overflow_->setToolTip(QStringLiteral("Autres commandes"));
     overflow_->setAccessibleName(QStringLiteral("Autres commandes"));
     overflow_->setAutoRaise(true);

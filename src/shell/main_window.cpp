@@ -64,26 +64,54 @@ using TextCmd = zk::ui::TextTools::Cmd;
 using StyleCmd = zk::ui::StyleCommands::Cmd;
 using WindowCmd = TForm1::Cmd;
 
-constexpr ToolbarSlot slot(WindowCmd id) { return {ToolbarSlot::Window, int(id)}; }
-constexpr ToolbarSlot slot(TextCmd id) { return {ToolbarSlot::Text, int(id)}; }
-constexpr ToolbarSlot slot(OutputCmd id) { return {ToolbarSlot::Output, int(id)}; }
-constexpr ToolbarSlot slot(PrefsCmd id) { return {ToolbarSlot::Prefs, int(id)}; }
-constexpr ToolbarSlot slot(ImageCmd id) { return {ToolbarSlot::Image, int(id)}; }
-constexpr ToolbarSlot slot(CharCmd id) { return {ToolbarSlot::Char, int(id)}; }
-constexpr ToolbarSlot slot(StyleCmd id) { return {ToolbarSlot::Style, int(id)}; }
+constexpr ToolbarSlot slot(WindowCmd id) {
+    return {ToolbarSlot::Window, int(id)};
+}
+constexpr ToolbarSlot slot(TextCmd id) {
+    return {ToolbarSlot::Text, int(id)};
+}
+constexpr ToolbarSlot slot(OutputCmd id) {
+    return {ToolbarSlot::Output, int(id)};
+}
+constexpr ToolbarSlot slot(PrefsCmd id) {
+    return {ToolbarSlot::Prefs, int(id)};
+}
+constexpr ToolbarSlot slot(ImageCmd id) {
+    return {ToolbarSlot::Image, int(id)};
+}
+constexpr ToolbarSlot slot(CharCmd id) {
+    return {ToolbarSlot::Char, int(id)};
+}
+constexpr ToolbarSlot slot(StyleCmd id) {
+    return {ToolbarSlot::Style, int(id)};
+}
 constexpr ToolbarSlot kGap{ToolbarSlot::Gap, 8};
 
 // The toolbars, each a table of its commands in their order, with the gaps between groups.
 constexpr ToolbarSlot kTopToolbar[] = {
-    slot(TextCmd::BoutNouveau),    slot(TextCmd::BoutOuvrir),      slot(TextCmd::BoutSauver),
-    slot(PrefsCmd::BoutPreferences), kGap,                         slot(TextCmd::BoutCouper),
-    slot(TextCmd::BoutCopier),     slot(TextCmd::BoutColler),      slot(TextCmd::BoutUndo),
-    kGap,                          slot(StyleCmd::BoutFntName),    slot(StyleCmd::BoutTaille),
-    kGap,                          slot(StyleCmd::BoutNormal),     slot(StyleCmd::BoutFontGras),
-    slot(StyleCmd::BoutFontItalique), slot(StyleCmd::BoutFontSouligne),
-    slot(StyleCmd::BoutFontBarre), slot(StyleCmd::BoutAlignGauche),
-    slot(StyleCmd::BoutAlignCentre), slot(StyleCmd::BoutAlignDroite),
-    slot(StyleCmd::BoutFontcouleur), slot(StyleCmd::BoutNoBal),
+    slot(TextCmd::BoutNouveau),
+    slot(TextCmd::BoutOuvrir),
+    slot(TextCmd::BoutSauver),
+    slot(PrefsCmd::BoutPreferences),
+    kGap,
+    slot(TextCmd::BoutCouper),
+    slot(TextCmd::BoutCopier),
+    slot(TextCmd::BoutColler),
+    slot(TextCmd::BoutUndo),
+    kGap,
+    slot(StyleCmd::BoutFntName),
+    slot(StyleCmd::BoutTaille),
+    kGap,
+    slot(StyleCmd::BoutNormal),
+    slot(StyleCmd::BoutFontGras),
+    slot(StyleCmd::BoutFontItalique),
+    slot(StyleCmd::BoutFontSouligne),
+    slot(StyleCmd::BoutFontBarre),
+    slot(StyleCmd::BoutAlignGauche),
+    slot(StyleCmd::BoutAlignCentre),
+    slot(StyleCmd::BoutAlignDroite),
+    slot(StyleCmd::BoutFontcouleur),
+    slot(StyleCmd::BoutNoBal),
 };
 constexpr ToolbarSlot kCornerToolbar[] = {slot(WindowCmd::BoutTop)};
 // Fifteen buttons fill the side toolbar at the default size: no gap between the groups.
@@ -264,7 +292,6 @@ void TForm1::BuildToolbars() {
     QPalette caracPalette = carac->palette();
     caracPalette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
     carac->setPalette(caracPalette);
-
 }
 
 QToolButton* TForm1::MakeToolbarButton(QWidget* strip, ToolbarSlot row) {

@@ -214,7 +214,8 @@ private slots:
         QCOMPARE(editor, QRect(0, 32, 968, 323));
         QCOMPARE(rectIn(form.get(), pane), QRect(0, 359, 968, 322));
         QCOMPARE(rectIn(form.get(), named(form.get(), "WebB")), rectIn(form.get(), pane));
-        QCOMPARE(rectIn(form.get(), zktest::named<QWidget>(form.get(), "Panel2")), QRect(0, 0, 968, 32));
+        QCOMPARE(rectIn(form.get(), zktest::named<QWidget>(form.get(), "Panel2")),
+                 QRect(0, 0, 968, 32));
         QCOMPARE(rectIn(form.get(), zktest::named<QWidget>(*form, "Panel5")),
                  QRect(968, 0, 32, 32));
         QCOMPARE(rectIn(form.get(), zktest::named<QWidget>(*form, "Panel1")),
@@ -250,7 +251,8 @@ private slots:
     // (which takes the last place), and comes out once the window is wider.
     void aCommandAddedToAFullToolbarHasItsPlace() {
         open();
-        auto* strip = static_cast<zk::platform::ToolStrip*>(zktest::named<QWidget>(form.get(), "Panel2"));
+        auto* strip =
+            static_cast<zk::platform::ToolStrip*>(zktest::named<QWidget>(form.get(), "Panel2"));
         QVERIFY(strip->overflowButton()->isHidden());
         auto* extra = new QToolButton;
         extra->setObjectName(QStringLiteral("BoutNouvelle"));
@@ -258,7 +260,8 @@ private slots:
         strip->addButton(extra);
         QVERIFY(!strip->overflowButton()->isHidden());
         QCOMPARE(rectIn(form.get(), strip->overflowButton()).topLeft(), QPoint(484, 4));
-        QCOMPARE(strip->overflowed(), (QList<QToolButton*>{button(form.get(), "BoutNoBal"), extra}));
+        QCOMPARE(strip->overflowed(),
+                 (QList<QToolButton*>{button(form.get(), "BoutNoBal"), extra}));
         form->resize(600, 415);
         QTRY_COMPARE_WITH_TIMEOUT(form->width(), 600, zktest::kWindowSystemTimeoutMs);
         QVERIFY(strip->overflowButton()->isHidden());
