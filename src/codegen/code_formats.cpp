@@ -641,20 +641,33 @@ std::string classicSignature(const FormattingState& st, const GeneratorOptions&)
     return SignatureBlock(st);
 }
 
-LetterTags classicLetterTags(const GeneratorOptions&) {
+// The tags around the letters of the effects: a colour's, a size's (by the size 1 to 7),
+// and raised and lowered letters written as sup and sub between open and close.
+template <class SizeOpening>
+LetterTags letterTags(std::string colourHead, std::string colourTail, std::string colourClosing,
+                      SizeOpening sizeOpening, const std::string& sizeClosing, char open,
+                      char close) {
     LetterTags tags;
-    tags.colourHead = "<font color=\"#";
-    tags.colourTail = "\">";
-    tags.colourClosing = "</font>";
+    tags.colourHead = std::move(colourHead);
+    tags.colourTail = std::move(colourTail);
+    tags.colourClosing = std::move(colourClosing);
     for (int size = 1; size <= 7; ++size) {
-        tags.waveOpening[size] = "<font size=\"" + std::to_string(size) + "\">";
-        tags.waveClosing[size] = "</font>";
+        tags.waveOpening[size] = sizeOpening(size);
+        tags.waveClosing[size] = sizeClosing;
     }
-    tags.waveOpening[LetterTags::kRaised] = "<sup>";
-    tags.waveClosing[LetterTags::kRaised] = "</sup>";
-    tags.waveOpening[LetterTags::kLowered] = "<sub>";
-    tags.waveClosing[LetterTags::kLowered] = "</sub>";
+    const auto tag = [open, close](const char* name) { return open + std::string(name) + close; };
+    tags.waveOpening[LetterTags::kRaised] = tag("sup");
+    tags.waveClosing[LetterTags::kRaised] = tag("/sup");
+    tags.waveOpening[LetterTags::kLowered] = tag("sub");
+    tags.waveClosing[LetterTags::kLowered] = tag("/sub");
     return tags;
+}
+
+LetterTags classicLetterTags(const GeneratorOptions&) {
+    return letterTags(
+        "<font color=\"#", "\">", "</font>",
+        [](int size) { return "<font size=\"" + std::to_string(size) + "\">"; }, "</font>", '<',
+        '>');
 }
 
 std::unique_ptr<UserTextWriter> classicUserText(std::string& code, bool breaksToTags) {
@@ -707,20 +720,12 @@ std::string html5Signature(const FormattingState& st, const GeneratorOptions&) {
 }
 
 LetterTags html5LetterTags(const GeneratorOptions&) {
-    LetterTags tags;
-    tags.colourHead = "<span style=\"color:#";
-    tags.colourTail = "\">";
-    tags.colourClosing = "</span>";
-    for (int size = 1; size <= 7; ++size) {
-        tags.waveOpening[size] =
-            std::string("<span style=\"font-size:") + CssFontSize(size) + "\">";
-        tags.waveClosing[size] = "</span>";
-    }
-    tags.waveOpening[LetterTags::kRaised] = "<sup>";
-    tags.waveClosing[LetterTags::kRaised] = "</sup>";
-    tags.waveOpening[LetterTags::kLowered] = "<sub>";
-    tags.waveClosing[LetterTags::kLowered] = "</sub>";
-    return tags;
+    return letterTags(
+        "<span style=\"color:#", "\">", "</span>",
+        [](int size) {
+            return std::string("<span style=\"font-size:") + CssFontSize(size) + "\">";
+        },
+        "</span>", '<', '>');
 }
 
 std::unique_ptr<UserTextWriter> html5UserText(std::string& code, bool breaksToTags) {
@@ -775,20 +780,12 @@ std::string bbcodeSignature(const FormattingState& st, const GeneratorOptions& o
 }
 
 LetterTags bbcodeLetterTags(const GeneratorOptions& options) {
-    LetterTags tags;
-    tags.colourHead = "[color=#";
-    tags.colourTail = "]";
-    tags.colourClosing = "[/color]";
-    for (int size = 1; size <= 7; ++size) {
-        tags.waveOpening[size] =
-            "[size=" + std::to_string(BbcodeFontSize(size, options.percentSizes)) + "]";
-        tags.waveClosing[size] = "[/size]";
-    }
-    tags.waveOpening[LetterTags::kRaised] = "[sup]";
-    tags.waveClosing[LetterTags::kRaised] = "[/sup]";
-    tags.waveOpening[LetterTags::kLowered] = "[sub]";
-    tags.waveClosing[LetterTags::kLowered] = "[/sub]";
-    return tags;
+    return letterTags(
+        "[color=#", "]", "[/color]",
+        [&options](int size) {
+            return "[size=" + std::to_string(BbcodeFontSize(size, options.percentSizes)) + "]";
+        },
+        "[/size]", '[', ']');
 }
 
 std::unique_ptr<UserTextWriter> bbcodeUserText(std::string& code, bool) {

@@ -57,8 +57,12 @@ QStringList placesUnder(QWidget* root, TForm1* form) {
     return lines;
 }
 
+QWidget* named(TForm1* form, const char* name) {
+    return zktest::named<QWidget>(form, name);
+}
+
 QToolButton* button(TForm1* form, const char* name) {
-    return form->findChild<QToolButton*>(QLatin1String(name));
+    return zktest::named<QToolButton>(form, name);
 }
 
 // The places in each state the window shows, one section each.
@@ -84,8 +88,7 @@ QStringList placesInEveryState(TForm1* form) {
         section(QLatin1String(p.button), panel);
         if (p.panel == zk::platform::OverlayPanel::ImageLists) {
             button(form, "BoutImgNouv")->click();
-            section(QStringLiteral("BoutImgNouv"),
-                    form->findChild<QWidget*>(QStringLiteral("Panel6")));
+            section(QStringLiteral("BoutImgNouv"), named(form, "Panel6"));
             form->FormEscapeKeyDown();
         }
         form->FormEscapeKeyDown();
@@ -98,10 +101,6 @@ QStringList placesInEveryState(TForm1* form) {
 
 QRect rectIn(QWidget* window, QWidget* w) {
     return {w->mapTo(window, QPoint(0, 0)), w->size()};
-}
-
-QWidget* named(TForm1* form, const char* name) {
-    return form->findChild<QWidget*>(QLatin1String(name));
 }
 
 // The atoms of a window's list property (_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS).
@@ -141,8 +140,7 @@ class WindowLayoutTest final : public QObject {
 
     void open() {
         form = zktest::openWindow(*folder);
-        QTRY_VERIFY_WITH_TIMEOUT(form->findChild<QWebEngineView*>(QStringLiteral("WebB")) !=
-                                     nullptr,
+        QTRY_VERIFY_WITH_TIMEOUT(zktest::browserPane(*form) != nullptr,
                                  zktest::kWindowSystemTimeoutMs);
     }
     void closeWindow() {
